@@ -1,24 +1,32 @@
-// Start-up and memory of the program's window: the time from starting a process to the end of
-// the dialog's first paint, and the resident memory once the dialog has idled for a second.
-// Each run is a fresh process (this program again, with --child) on Qt's offscreen platform
-// unless QT_QPA_PLATFORM says otherwise; the figures are printed, not asserted.
+// Start-up and memory of the program's window against a bare Qt window that only shows itself
+// (as large as the dialog): the time from starting a process to the end of the window's first
+// paint, and the resident memory once the window has idled for a second. Every run is a fresh
+// process (this program again, with --pagetap or --bare) on the platform QT_QPA_PLATFORM names,
+// an X server when DISPLAY is set, else Qt's offscreen platform.
 
 #include "app/Run.h"
-#include "ui/CMainDlg.h"
+#include "bench/support/Figures.h"
+#include "bench/support/Rows.h"
+#include "ui/DialogTemplate.h"
+#include "ui/DialogUnits.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QProcess>
 #include <QTimer>
+#include <QWidget>
 
-#include <algorithm>
+#include <benchmark/benchmark.h>
+
 #include <cstdio>
 #include <ctime>
-#include <vector>
+#include <string>
 
 namespace {
 
-constexpr int kRuns = 15;
+using namespace pagetap::bench;
+
+constexpr int kRuns = 11;
 constexpr int kIdleMs = 1000;
 
 long long MonotonicNs() {
@@ -36,7 +44,8 @@ long long ResidentKiB() {
   return -1;
 }
 
-// Notes the end of the dialog's first frame, then lets it idle and closes it.
+// Notes the end of the first window's first frame, lets it idle, notes the resident memory and
+// closes the window.
 class FirstPaintWatch : public QObject {
  public:
   long long m_first_paint_ns = 0;
@@ -45,63 +54,109 @@ class FirstPaintWatch : public QObject {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (m_first_paint_ns != 0 || event->type() != QEvent::Paint) return false;
-    auto* dialog = qobject_cast<CMainDlg*>(watched);
-    if (dialog == nullptr) return false;
+    auto* window = qobject_cast<QWidget*>(watched);
+    if (window == nullptr || !window->isWindow()) return false;
     m_first_paint_ns = -1;
     // Runs once the frame that this paint starts has been painted whole.
-    QTimer::singleShot(0, this, [this, dialog] {
+    QTimer::singleShot(0, this, [this, window] {
       m_first_paint_ns = MonotonicNs();
-      QTimer::singleShot(kIdleMs, this, [this, dialog] {
+      QTimer::singleShot(kIdleMs, this, [this, window] {
         m_idle_kib = ResidentKiB();
-        dialog->close();
+        window->close();
+        QCoreApplication::quit();  // the bare window; the dialog ends the loop itself
       });
     });
     return false;
   }
 };
 
-int Child(int argc, char** argv) {
+int Child(int argc, char** argv, bool bare) {
   QApplication application(argc, argv);
   FirstPaintWatch watch;
   application.installEventFilter(&watch);
-  Run(Qt::WindowNoState);
-  std::printf("%lld %lld\n", watch.m_first_paint_ns, watch.m_idle_kib);
+  if (bare) {
+    QWidget window;
+    QFont font = QApplication::font();
+    font.setPointSize(kDialogPointSize);
+    const DialogBaseUnits units = BaseUnitsOf(font);
+    window.resize(DialogUnitsToPixelsX(kDialogWidth, units), DialogUnitsToPixelsY(kDialogHeight, units));
+    window.show();
+    QApplication::exec();
+  } else {
+    Run(Qt::WindowNoState);
+  }
+  std::printf("%lld %lld %s\n", watch.m_first_paint_ns, watch.m_idle_kib,
+              qPrintable(QGuiApplication::platformName()));
   return 0;
 }
 
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
+std::string platform_name = "?";
+
+void Start(benchmark::State& state, const QString& program, const QString& mode) {
+  for (auto _ : state) {
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    const long long started = MonotonicNs();
+    child.start(program, {mode});
+    if (!child.waitForFinished(60000)) {
+      state.SkipWithError("the window did not close");
+      return;
+    }
+    const QList<QByteArray> figures = child.readAllStandardOutput().trimmed().split(' ');
+    if (figures.size() != 3 || figures[0].toLongLong() <= 0 || figures[1].toLongLong() <= 0) {
+      state.SkipWithError("the window reported nothing");
+      return;
+    }
+    state.SetIterationTime(static_cast<double>(figures[0].toLongLong() - started) / 1e9);
+    state.counters["resident_bytes"] = static_cast<double>(figures[1].toLongLong()) * 1024.0;
+    platform_name = figures[2].toStdString();
+  }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 1 && QByteArray(argv[1]) == "--child") return Child(argc, argv);
+  if (argc > 1 && QByteArray(argv[1]) == "--pagetap") return Child(argc, argv, false);
+  if (argc > 1 && QByteArray(argv[1]) == "--bare") return Child(argc, argv, true);
 
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  std::vector<double> paint_ms;
-  std::vector<double> resident_mib;
-  for (int run = 0; run < kRuns; ++run) {
-    QProcess child;
-    const long long started = MonotonicNs();
-    child.start(QString::fromLocal8Bit(argv[0]), {QStringLiteral("--child")});
-    if (!child.waitForFinished(60000)) {
-      std::fprintf(stderr, "run %d did not finish\n", run);
-      return 1;
-    }
-    const QList<QByteArray> figures = child.readAllStandardOutput().trimmed().split(' ');
-    if (figures.size() != 2 || figures[0].toLongLong() <= 0) {
-      std::fprintf(stderr, "run %d reported nothing\n", run);
-      return 1;
-    }
-    paint_ms.push_back(static_cast<double>(figures[0].toLongLong() - started) / 1e6);
-    resident_mib.push_back(static_cast<double>(figures[1].toLongLong()) / 1024.0);
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
   }
-  std::printf("start to first paint: median %.1f ms, min %.1f ms, max %.1f ms (%d runs)\n",
-              Median(paint_ms), *std::min_element(paint_ms.begin(), paint_ms.end()),
-              *std::max_element(paint_ms.begin(), paint_ms.end()), kRuns);
-  std::printf("resident memory after %d ms idle: median %.1f MiB, max %.1f MiB\n", kIdleMs,
-              Median(resident_mib), *std::max_element(resident_mib.begin(), resident_mib.end()));
+  InitializeBenchmarks(&argc, argv);
+  QCoreApplication application(argc, argv);
+  const QString program = QCoreApplication::applicationFilePath();
+  for (auto* bench : {benchmark::RegisterBenchmark("Startup/pagetap", Start, program, "--pagetap"),
+                      benchmark::RegisterBenchmark("Startup/bare_window", Start, program, "--bare")}) {
+    bench->Iterations(1)->Repetitions(kRuns)->UseManualTime()->Unit(benchmark::kMillisecond);
+  }
+  FigureCollector figures;
+  benchmark::RunSpecifiedBenchmarks(&figures);
+  benchmark::Shutdown();
+
+  const auto paint = figures.Seconds("Startup/pagetap");
+  const auto bare_paint = figures.Seconds("Startup/bare_window");
+  const auto memory = figures.Counter("Startup/pagetap", "resident_bytes");
+  const auto bare_memory = figures.Counter("Startup/bare_window", "resident_bytes");
+  std::optional<double> paint_ratio;
+  std::optional<double> memory_ratio;
+  if (paint && bare_paint) paint_ratio = *paint / *bare_paint;
+  if (memory && bare_memory) memory_ratio = *memory / *bare_memory;
+  const std::string runs = " (" + platform_name + " platform, median of " + std::to_string(kRuns) + ")";
+  PublishRows({
+      {"process start to the end of the window's first paint" + runs,
+       paint ? Milliseconds(*paint) : "failed: " + figures.Error("Startup/pagetap"),
+       "limit 250 ms; bare Qt window: " + (bare_paint ? Milliseconds(*bare_paint) : "failed"),
+       paint_ratio ? Fixed(*paint_ratio, 2) + " of the bare window" : "—",
+       "≤ 250 ms",
+       paint ? (*paint <= 0.250 ? "met" : "not met") : "not met (no figure)",
+       WindowBenchCommand("ui_startup_bench")},
+      {"resident memory after " + std::to_string(kIdleMs) + " ms idle" + runs,
+       memory ? Mebibytes(*memory) : "failed",
+       "bare Qt window: " + (bare_memory ? Mebibytes(*bare_memory) : "failed"),
+       memory_ratio ? Fixed(*memory_ratio, 2) : "—",
+       "ratio ≤ 1.3",
+       Verdict(memory_ratio, 1.3, true),
+       WindowBenchCommand("ui_startup_bench")},
+  });
   return 0;
 }
