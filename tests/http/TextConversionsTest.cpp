@@ -9,7 +9,7 @@ namespace {
 
 const std::string kChineseUtf8 = "\xE4\xB8\xAD\xE6\x96\x87";
 const std::string kChineseGbk = "\xD6\xD0\xCE\xC4";
-const std::wstring kChinese = L"\u4E2D\u6587";
+const std::u16string kChinese = u"\u4E2D\u6587";
 
 // Switches the whole process to another locale for one test and back afterwards.
 class LocaleGuard {
@@ -28,14 +28,14 @@ class LocaleGuard {
   bool m_switched = false;
 };
 
-std::wstring FromUtf8(const std::string& text) {
-  std::wstring out = L"stale";
+std::u16string FromUtf8(const std::string& text) {
+  std::u16string out = u"stale";
   Utf8ToWide(text, out);
   return out;
 }
 
-std::wstring FromGbk(const std::string& text) {
-  std::wstring out = L"stale";
+std::u16string FromGbk(const std::string& text) {
+  std::u16string out = u"stale";
   GbkToWide(text, out);
   return out;
 }
@@ -44,15 +44,17 @@ TEST(TextConversionsTest, Utf8ReadsCharactersAndReplacesEachBadByte) {
   EXPECT_EQ(FromUtf8(kChineseUtf8), kChinese);
   EXPECT_EQ(FromUtf8("a\xFF"
                      "b"),
-            L"a\uFFFD"
-            L"b");
+            u"a\uFFFD"
+            u"b");
   EXPECT_EQ(FromUtf8("\xE4\xB8"
                      "b" +
                      kChineseUtf8),
-            L"\uFFFD\uFFFD"
-            L"b" +
+            u"\uFFFD\uFFFD"
+            u"b" +
                 kChinese);
-  EXPECT_EQ(FromUtf8("a\xE4\xB8"), L"a\uFFFD\uFFFD");
+  EXPECT_EQ(FromUtf8("a\xE4\xB8"), u"a\uFFFD\uFFFD");
+  // Past U+FFFF a character is a surrogate pair.
+  EXPECT_EQ(FromUtf8("\xF0\x9F\x98\x80!"), u"\xD83D\xDE00!");
 }
 
 TEST(TextConversionsTest, GbkReadsCharactersAndReplacesBadBytesWithQuestionMarks) {
@@ -60,9 +62,9 @@ TEST(TextConversionsTest, GbkReadsCharactersAndReplacesBadBytesWithQuestionMarks
   EXPECT_EQ(FromGbk("a\xFF"
                     "b" +
                     kChineseGbk),
-            L"a?b" + kChinese);
-  EXPECT_EQ(FromGbk("\x81 x"), L"? x");
-  EXPECT_EQ(FromGbk("a\xD6"), L"a?");
+            u"a?b" + kChinese);
+  EXPECT_EQ(FromGbk("\x81 x"), u"? x");
+  EXPECT_EQ(FromGbk("a\xD6"), u"a?");
 }
 
 // Long texts are converted piece by piece; characters and bad bytes fall on every side of the
@@ -70,17 +72,17 @@ TEST(TextConversionsTest, GbkReadsCharactersAndReplacesBadBytesWithQuestionMarks
 TEST(TextConversionsTest, LongTextsConvertWhole) {
   std::string utf8;
   std::string gbk;
-  std::wstring expected_utf8;
-  std::wstring expected_gbk;
+  std::u16string expected_utf8;
+  std::u16string expected_gbk;
   std::string expected_ansi;
   for (int i = 0; i < 5000; ++i) {
     utf8 += "a" + kChineseUtf8 + (i % 7 == 0 ? "\xFF" : "");
     gbk += "a" + kChineseGbk + (i % 7 == 0 ? "\xFF" : "");
-    expected_utf8 += L"a" + kChinese + (i % 7 == 0 ? L"\uFFFD" : L"");
-    expected_gbk += L"a" + kChinese + (i % 7 == 0 ? L"?" : L"");
+    expected_utf8 += u"a" + kChinese + (i % 7 == 0 ? u"\uFFFD" : u"");
+    expected_gbk += u"a" + kChinese + (i % 7 == 0 ? u"?" : u"");
     expected_ansi += "a" + kChineseUtf8 + (i % 7 == 0 ? "?" : "");
   }
-  std::wstring out = std::wstring(100000, L'x');
+  std::u16string out = std::u16string(100000, u'x');
   Utf8ToWide(utf8, out);
   EXPECT_TRUE(out == expected_utf8);
   GbkToWide(gbk, out);
@@ -99,10 +101,10 @@ TEST(TextConversionsTest, ReadersStopAtTheFirstNulAndAcceptEmptyInput) {
   EXPECT_EQ(AnsiToWide(with_nul), kChinese);
   EXPECT_EQ(FromGbk(kChineseGbk + std::string(1, '\0') + "tail"), kChinese);
 
-  EXPECT_EQ(FromUtf8(""), L"");
-  EXPECT_EQ(FromGbk(""), L"");
-  EXPECT_EQ(AnsiToWide(""), L"");
-  EXPECT_EQ(FromUtf8(std::string(1, '\0')), L"");
+  EXPECT_EQ(FromUtf8(""), u"");
+  EXPECT_EQ(FromGbk(""), u"");
+  EXPECT_EQ(AnsiToWide(""), u"");
+  EXPECT_EQ(FromUtf8(std::string(1, '\0')), u"");
 }
 
 TEST(TextConversionsTest, AnsiFollowsAUtf8Locale) {
@@ -111,19 +113,24 @@ TEST(TextConversionsTest, AnsiFollowsAUtf8Locale) {
   EXPECT_EQ(AnsiToWide(kChineseUtf8), kChinese);
   EXPECT_EQ(AnsiToWide("a\xFF"
                        "b"),
-            L"a?b");
+            u"a?b");
 
-  const std::wstring form = L" http://x/?q=" + kChinese + L" ";
+  const std::u16string form = u" http://x/?q=" + kChinese + u" ";
   EXPECT_EQ(WideToAnsi(form), " http://x/?q=" + kChineseUtf8 + " ");
   EXPECT_EQ(AnsiToWide(WideToAnsi(form)), form);
-  EXPECT_EQ(WideToAnsi(L""), "");
+  EXPECT_EQ(WideToAnsi(u""), "");
+  EXPECT_EQ(WideToAnsi(u"\U0001F600"), "\xF0\x9F\x98\x80");
+  EXPECT_EQ(WideToAnsi(u"a\xD83D"
+                       u"b\xDE00"),
+            "a?b?");  // halves of a pair, each alone
 }
 
 TEST(TextConversionsTest, AnsiFollowsTheAsciiOnlyCLocale) {
   const LocaleGuard locale("C");
   ASSERT_TRUE(locale.Switched());
-  EXPECT_EQ(AnsiToWide("a" + kChineseUtf8 + "b"), L"a??????b");
-  EXPECT_EQ(WideToAnsi(L"a" + kChinese + L"b"), "a??b");
+  EXPECT_EQ(AnsiToWide("a" + kChineseUtf8 + "b"), u"a??????b");
+  EXPECT_EQ(WideToAnsi(u"a" + kChinese + u"b"), "a??b");
+  EXPECT_EQ(WideToAnsi(u"a\U0001F600b"), "a?b");  // one character, though two units
 }
 
 }  // namespace
