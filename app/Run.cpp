@@ -2,7 +2,7 @@
 
 #include "app/AccessibilityGuard.h"
 #include "platform/Workers.h"
-#include "ui/CMainDlg.h"
+#include "qt/CQtDialog.h"
 
 #include <QApplication>
 
@@ -25,7 +25,7 @@ int Run(Qt::WindowStates show) {
   // The dialog alone ends the program, with its own exit code.
   QGuiApplication::setQuitOnLastWindowClosed(false);
   CAccessibilityGuard accessibility_guard;
-  CMainDlg dialog;
+  CQtDialog dialog;
   if (!dialog.Create()) return 0;
   dialog.setWindowState(show);
   dialog.show();

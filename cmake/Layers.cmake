@@ -1,5 +1,6 @@
 # The program's layers, from the bottom: pagetap_platform, pagetap_http, pagetap_catalogue,
-# pagetap_pictures (the core, no Qt) and pagetap_ui. A layer's headers are included as
+# pagetap_pictures (the core), pagetap_ui (the dialog's behaviour; none of these links Qt) and
+# pagetap_qt (the Qt face). A layer's headers are included as
 # "<folder>/<name>.h" through an include folder of its own that holds only its source folder,
 # so a layer sees its own headers and those of the layers it links, and an include of a layer
 # above it does not build.

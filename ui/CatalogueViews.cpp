@@ -5,16 +5,16 @@
 #include "catalogue/ListWorkers.h"
 #include "catalogue/UserList.h"
 #include "pictures/PictureWorkers.h"
+#include "ui/CDialogFace.h"
 #include "ui/CMainDlg.h"
 #include "ui/DialogShared.h"
-#include "ui/ListView.h"
+#include "ui/ListColumns.h"
 #include "ui/ServiceText.h"
-
-#include <QList>
-#include <QTreeWidget>
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -22,36 +22,35 @@ namespace {
 // rebuilt by "ReturnList", every row shows it in K, "0K" for one not downloaded yet.
 enum class UserPictureSize { WhenReady, Always };
 
-void FillUserRows(QTreeWidget& list, const UserList& catalogue, UserPictureSize size_shown) {
-  QList<QTreeWidgetItem*> rows;
+std::vector<ListRow> UserRows(const UserList& catalogue, UserPictureSize size_shown) {
+  std::vector<ListRow> rows;
   const std::size_t users = catalogue.UserCount();
+  rows.reserve(users);
   for (std::size_t user = 0; user < users; ++user) {
-    auto* row = new QTreeWidgetItem;
-    row->setText(0, CellText(catalogue.User(user)->m_nickname));
     const auto first = catalogue.Video(user, 0);
-    const int kilobytes = first->m_picture_size / 1024;
+    std::u16string size;
     if (size_shown == UserPictureSize::Always) {
-      row->setText(1, QStringLiteral("%1K").arg(kilobytes));
+      size = Kilobytes(first->m_picture_size) + u"K";
     } else if (first->m_picture_ready) {
-      row->setText(1, QString::number(kilobytes));
+      size = Kilobytes(first->m_picture_size);
     }
-    row->setText(3, CellText(first->m_video_desc));
-    rows.append(row);
+    rows.push_back({CellText(catalogue.User(user)->m_nickname), std::move(size), std::u16string(),
+                    CellText(first->m_video_desc)});
   }
-  list.addTopLevelItems(rows);
+  return rows;
 }
 
-void FillVideoRows(QTreeWidget& list, const UserList& catalogue, std::size_t user) {
-  QList<QTreeWidgetItem*> rows;
+std::vector<ListRow> VideoRows(const UserList& catalogue, std::size_t user) {
+  std::vector<ListRow> rows;
   const std::size_t videos = catalogue.VideoCount(user);
+  rows.reserve(videos);
   for (std::size_t video = 0; video < videos; ++video) {
     const auto record = catalogue.Video(user, video);
-    auto* row = new QTreeWidgetItem;
-    row->setText(0, CellText(record->m_video_intro));
-    if (record->m_picture_ready) row->setText(1, QString::number(record->m_picture_size / 1024));
-    rows.append(row);
+    std::u16string size;
+    if (record->m_picture_ready) size = Kilobytes(record->m_picture_size);
+    rows.push_back({CellText(record->m_video_intro), std::move(size)});
   }
-  list.addTopLevelItems(rows);
+  return rows;
 }
 
 }  // namespace
@@ -59,7 +58,7 @@ void FillVideoRows(QTreeWidget& list, const UserList& catalogue, std::size_t use
 // The button is never disabled: every press starts another fetch, which sets ViewMode back to
 // the users as it starts.
 void CMainDlg::OnUserInfo() {
-  ResetListView(*m_list_view, ListColumnSet::Fetching);
+  m_face.ResetList(ListColumnCaptions(ListColumnSet::Fetching));
   ViewMode = kVideosView;
   if (!m_user_list) return;
   ViewMode = kUsersView;
@@ -73,29 +72,29 @@ void CMainDlg::OnReturnList() {
 
 // On TopListReady, with the dialog's lock held.
 void CMainDlg::ShowUserList() {
-  ResetListView(*m_list_view, ListColumnSet::UserView);
+  m_face.ResetList(ListColumnCaptions(ListColumnSet::UserView));
   if (!m_user_list) return;
-  FillUserRows(*m_list_view, *m_user_list, UserPictureSize::WhenReady);
+  m_face.AddListRows(UserRows(*m_user_list, UserPictureSize::WhenReady));
   StartUserPictureSweep(m_user_list.get());
 }
 
 // Starts no fetch and no sweep.
 void CMainDlg::RebuildUserList() {
-  ResetListView(*m_list_view, ListColumnSet::UserView);
-  if (m_user_list) FillUserRows(*m_list_view, *m_user_list, UserPictureSize::Always);
+  m_face.ResetList(ListColumnCaptions(ListColumnSet::UserView));
+  if (m_user_list) m_face.AddListRows(UserRows(*m_user_list, UserPictureSize::Always));
 }
 
 // On VideosPageReady, with the dialog's lock held. The list, greyed and busy since the
 // double-click that asked for these videos, comes back here.
 void CMainDlg::ShowUserVideos(std::uintptr_t user) {
   if (m_user_list) {
-    ResetListView(*m_list_view, ListColumnSet::VideoView);
+    m_face.ResetList(ListColumnCaptions(ListColumnSet::VideoView));
     ViewMode = kVideosView;
-    FillVideoRows(*m_list_view, *m_user_list, user);
+    m_face.AddListRows(VideoRows(*m_user_list, user));
     m_current_user = static_cast<std::int32_t>(user);
   }
   StartVideoPictureSweep(m_user_list.get(), m_current_user);
-  SetListBusy(*m_list_view, false);
+  m_face.SetListBusy(false);
 }
 
 // A double-click pages through a user's videos; in the video view it does nothing.
@@ -104,11 +103,21 @@ void CMainDlg::OnListNotify(ListNotification notification) {
     ShowDetails();
     return;
   }
-  const auto row = SelectedRow(*m_list_view);
+  const auto row = SelectedRow();
   if (!row || ViewMode != kUsersView) return;
-  SetListBusy(*m_list_view, true);
+  m_face.SetListBusy(true);
   // Without a worker no notice will come to enable it again.
   if (!StartUserVideosThread(m_user_list.get(), static_cast<std::uint32_t>(*row))) {
-    SetListBusy(*m_list_view, false);
+    m_face.SetListBusy(false);
   }
+}
+
+// The list allows several selected rows; the highest-numbered one is the one that counts.
+std::optional<int> CMainDlg::SelectedRow() {
+  std::optional<int> selected;
+  const int rows = m_face.ListRowCount();
+  for (int row = 0; row < rows; ++row) {
+    if (m_face.ListRowSelected(row)) selected = row;
+  }
+  return selected;
 }

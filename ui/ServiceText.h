@@ -5,8 +5,6 @@
 #include "http/TextConversions.h"
 #include "platform/Limits.h"
 
-#include <QString>
-
 #include <string>
 
 inline std::u16string WideFromUtf8(const std::string& text) {
@@ -15,18 +13,16 @@ inline std::u16string WideFromUtf8(const std::string& text) {
   return wide;
 }
 
-inline QString ServiceText(const std::string& text) {
-  return QString::fromStdU16String(WideFromUtf8(text));
-}
-
 // At most kListCellChars characters of a service text, for a list cell or the caption, which
 // lay their text out whole at every repaint. Only as many bytes as can make those characters
-// are converted.
-inline QString CellText(const std::string& text) {
+// are converted, and a character of two UTF-16 units is never cut in half.
+inline std::u16string CellText(const std::string& text) {
   constexpr std::size_t kMaxUtf8Bytes = 4;
-  QString cell = ServiceText(text.substr(0, kListCellChars * kMaxUtf8Bytes));
+  std::u16string cell = WideFromUtf8(text.substr(0, kListCellChars * kMaxUtf8Bytes));
   if (cell.size() > kListCellChars) {
-    cell.truncate(cell[kListCellChars].isLowSurrogate() ? kListCellChars - 1 : kListCellChars);
+    const char16_t next = cell[kListCellChars];
+    const bool low_surrogate = next >= 0xDC00 && next <= 0xDFFF;
+    cell.resize(low_surrogate ? kListCellChars - 1 : kListCellChars);
   }
   return cell;
 }

@@ -4,15 +4,12 @@
 #include "catalogue/ServiceRequests.h"
 #include "catalogue/UserList.h"
 #include "pictures/PictureWorkers.h"
-#include "ui/CFileObjLooker.h"
+#include "ui/CDialogFace.h"
 #include "ui/CMainDlg.h"
-#include "ui/CMultiLineEdit.h"
+#include "ui/ControlIds.h"
 #include "ui/DetailsText.h"
 #include "ui/DialogShared.h"
-#include "ui/ListView.h"
 #include "ui/ServiceText.h"
-
-#include <QTreeWidget>
 
 #include <cstdint>
 #include <functional>
@@ -21,10 +18,10 @@ namespace {
 
 // A picture that is there is drawn; one that is not is asked for while it has tries left;
 // otherwise the control keeps what it shows.
-void ShowPicture(CFileObjLooker& picture, const VideoRecord& video,
+void ShowPicture(CDialogFace& face, const VideoRecord& video,
                  const std::function<void()>& request) {
   if (video.m_picture_ready && video.m_picture_data) {
-    picture.LoadPicture(video.m_picture_data->data(), video.m_picture_size);
+    face.LoadPicture(video.m_picture_data->data(), video.m_picture_size);
   } else if (video.m_picture_tries > 0) {
     request();
   }
@@ -34,7 +31,7 @@ void ShowPicture(CFileObjLooker& picture, const VideoRecord& video,
 
 // A row that the catalogue does not have (of a stale view, say) shows nothing.
 void CMainDlg::ShowDetails() {
-  const auto row = SelectedRow(*m_list_view);
+  const auto row = SelectedRow();
   if (!row || !m_user_list) return;
   const auto index = static_cast<std::uint32_t>(*row);
   UserList* catalogue = m_user_list.get();
@@ -44,10 +41,10 @@ void CMainDlg::ShowDetails() {
     const auto user = static_cast<std::uint32_t>(m_current_user);
     const auto video = catalogue->Video(user, index);
     if (!video) return;
-    ShowPicture(*m_picture, *video, [&] { StartVideoPictureRequest(catalogue, user, index); });
-    m_result_edit->Clear();
+    ShowPicture(m_face, *video, [&] { StartVideoPictureRequest(catalogue, user, index); });
+    m_face.WriteItemText(IDC_RESULT, {});
     DisplayText = VideoDetailsText(VideoPagePrefix(), *video);
-    setWindowTitle(CellText(video->m_video_intro));
+    m_face.SetCaption(CellText(video->m_video_intro));
     AppendToResult(DisplayText);
     return;
   }
@@ -55,9 +52,9 @@ void CMainDlg::ShowDetails() {
   const auto user = catalogue->User(index);
   const auto first = catalogue->Video(index, 0);
   if (!user || !first) return;
-  ShowPicture(*m_picture, *first, [&] { StartUserPictureRequest(catalogue, index); });
-  m_result_edit->Clear();
-  setWindowTitle(CellText(first->m_video_desc));
+  ShowPicture(m_face, *first, [&] { StartUserPictureRequest(catalogue, index); });
+  m_face.WriteItemText(IDC_RESULT, {});
+  m_face.SetCaption(CellText(first->m_video_desc));
   DisplayText = UserDetailsText(*user, *first);
   AppendToResult(DisplayText);
 }

@@ -7,21 +7,13 @@
 #include "platform/Notices.h"
 #include "platform/ScopeExit.h"
 #include "platform/Workers.h"
+#include "ui/CDialogFace.h"
 #include "ui/CMainDlg.h"
-#include "ui/CMultiLineEdit.h"
-
-#include <QApplication>
-#include <QCheckBox>
-#include <QClipboard>
-#include <QDebug>
-#include <QLineEdit>
-#include <QMimeData>
-#include <QPushButton>
+#include "ui/ControlIds.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
-#include <new>
 #include <string>
 #include <utility>
 
@@ -31,30 +23,6 @@ namespace {
 void EndAtNul(std::u16string& text) {
   const auto nul = text.find(u'\0');
   if (nul != std::u16string::npos) text.resize(nul);
-}
-
-QString EditText(const QLineEdit* edit) { return edit->text(); }
-
-// Line breaks of a multi-line edit read as CR LF. The raw text keeps every other character,
-// no-break spaces and line separators included, as typed or pasted.
-QString EditText(const CMultiLineEdit* edit) { return edit->Text(); }
-
-// The edit's text up to its first NUL. Qt hands the text over whole, so the one read that
-// can fail is the one that finds no memory for it; the member then keeps its old value.
-template <class Edit>
-bool ReadEdit(const Edit* edit, std::u16string& member) {
-  try {
-    std::u16string text = EditText(edit).toStdU16String();
-    EndAtNul(text);
-    member = std::move(text);
-  } catch (const std::bad_alloc&) {
-    return false;
-  }
-  return true;
-}
-
-std::uint8_t IsChecked(const QCheckBox* check) {
-  return check->checkState() == Qt::Checked ? 1 : 0;  // partly checked counts as not checked
 }
 
 // The worker hands its result over by notice: first the text, then the buttons, which come
@@ -72,23 +40,33 @@ void PostWorker() { RunWorkbenchWorker(WorkbenchPost); }
 
 }  // namespace
 
+// The edit's text up to its first NUL, as typed or pasted; a multi-line edit's line breaks
+// read as CR LF. A read that fails leaves the member as it was.
+bool CMainDlg::ReadEdit(int id, std::u16string& member) {
+  std::u16string text;
+  if (!m_face.ReadItemText(id, text)) return false;
+  EndAtNul(text);
+  member = std::move(text);
+  return true;
+}
+
 // Edits in exchange order; at the first that cannot be read the exchange stops there with a
 // beep and the focus on that edit, leaving everything after it as it was.
 bool CMainDlg::ReadForm() {
-  const auto refuse = [](QWidget* edit) {
-    QApplication::beep();
-    edit->setFocus();
+  const auto refuse = [this](int id) {
+    m_face.Beep();
+    m_face.FocusItem(id);
     return false;
   };
-  if (!ReadEdit(m_url_edit, m_url_text)) return refuse(m_url_edit);
-  if (!ReadEdit(m_referer_edit, m_referer_text)) return refuse(m_referer_edit);
-  if (!ReadEdit(m_post_data_edit, m_post_data_text)) return refuse(m_post_data_edit);
-  if (!ReadEdit(m_result_edit, m_result_text)) return refuse(m_result_edit);
+  if (!ReadEdit(IDC_URL, m_url_text)) return refuse(IDC_URL);
+  if (!ReadEdit(IDC_REFERER, m_referer_text)) return refuse(IDC_REFERER);
+  if (!ReadEdit(IDC_POSTDATA, m_post_data_text)) return refuse(IDC_POSTDATA);
+  if (!ReadEdit(IDC_RESULT, m_result_text)) return refuse(IDC_RESULT);
 
-  m_debug = IsChecked(m_debug_check);
-  m_head = IsChecked(m_head_check);
-  m_send_cookie = IsChecked(m_send_cookie_check);
-  m_save_cookie = IsChecked(m_save_cookie_check);
+  m_debug = m_face.ItemChecked(IDC_DEBUG) ? 1 : 0;
+  m_head = m_face.ItemChecked(IDC_HEAD) ? 1 : 0;
+  m_send_cookie = m_face.ItemChecked(IDC_SENDCOOKIE) ? 1 : 0;
+  m_save_cookie = m_face.ItemChecked(IDC_SAVECOOKIE) ? 1 : 0;
   myCurl::TransferSwitches.Store(
       {m_debug != 0, m_head != 0, m_send_cookie != 0, m_save_cookie != 0});
 
@@ -99,15 +77,15 @@ bool CMainDlg::ReadForm() {
   return true;
 }
 
-void CMainDlg::OnGet() { SendForm(m_get_button, GetWorker); }
+void CMainDlg::OnGet() { SendForm(IDC_GET, GetWorker); }
 
-void CMainDlg::OnPost() { SendForm(m_post_button, PostWorker); }
+void CMainDlg::OnPost() { SendForm(IDC_POST, PostWorker); }
 
 // Only the pressed button goes grey. The FormSnapshot and the response buffers exist once, so
 // while a transfer runs a press starts nothing, and that transfer's EnableSend brings both
 // buttons back and ends the claim. A failed read leaves the pressed button disabled.
-void CMainDlg::SendForm(QPushButton* pressed, void (*worker)()) {
-  pressed->setEnabled(false);
+void CMainDlg::SendForm(int pressed, void (*worker)()) {
+  m_face.EnableItem(pressed, false);
   if (!ClaimWorkbench()) return;
   if (!ReadForm()) {
     ReleaseWorkbench();
@@ -119,42 +97,41 @@ void CMainDlg::SendForm(QPushButton* pressed, void (*worker)()) {
   }
   if (!StartWorker(worker)) {
     ReleaseWorkbench();
-    m_get_button->setEnabled(true);
-    m_post_button->setEnabled(true);
+    m_face.EnableItem(IDC_GET, true);
+    m_face.EnableItem(IDC_POST, true);
   }
 }
 
 // Only text is taken, with every space dropped; the text as found goes to the debug output.
 bool CMainDlg::ReadClipboardText(std::u16string& text) {
-  const QMimeData* offered = QGuiApplication::clipboard()->mimeData();
-  if (offered == nullptr || !offered->hasText()) return false;
-  std::u16string found = offered->text().toStdU16String();
+  std::u16string found;
+  if (!m_face.ReadClipboardText(found)) return false;
   EndAtNul(found);
   text.clear();
   std::remove_copy(found.begin(), found.end(), std::back_inserter(text), u' ');
-  qDebug().noquote() << QString::fromStdU16String(found);
+  m_face.DebugOutput(found);
   return true;
 }
 
 void CMainDlg::OnPasteUrl() {
   std::u16string text;
-  if (ReadClipboardText(text)) m_url_edit->setText(QString::fromStdU16String(text));
+  if (ReadClipboardText(text)) m_face.WriteItemText(IDC_URL, std::move(text));
 }
 
 void CMainDlg::OnPasteReferer() {
   std::u16string text;
-  if (ReadClipboardText(text)) m_referer_edit->setText(QString::fromStdU16String(text));
+  if (ReadClipboardText(text)) m_face.WriteItemText(IDC_REFERER, std::move(text));
 }
 
 void CMainDlg::OnPastePostData() {
   std::u16string text;
-  if (ReadClipboardText(text)) m_post_data_edit->SetText(std::move(text));
+  if (ReadClipboardText(text)) m_face.WriteItemText(IDC_POSTDATA, std::move(text));
 }
 
-void CMainDlg::OnClearUrl() { m_url_edit->clear(); }
+void CMainDlg::OnClearUrl() { m_face.WriteItemText(IDC_URL, {}); }
 
-void CMainDlg::OnClearReferer() { m_referer_edit->clear(); }
+void CMainDlg::OnClearReferer() { m_face.WriteItemText(IDC_REFERER, {}); }
 
-void CMainDlg::OnClearPostData() { m_post_data_edit->Clear(); }
+void CMainDlg::OnClearPostData() { m_face.WriteItemText(IDC_POSTDATA, {}); }
 
-void CMainDlg::OnClearResult() { m_result_edit->Clear(); }
+void CMainDlg::OnClearResult() { m_face.WriteItemText(IDC_RESULT, {}); }

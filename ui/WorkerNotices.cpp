@@ -3,25 +3,15 @@
 #include "catalogue/UserList.h"
 #include "http/Workbench.h"
 #include "platform/Notices.h"
+#include "ui/CDialogFace.h"
 #include "ui/CMainDlg.h"
-#include "ui/CMultiLineEdit.h"
+#include "ui/ControlIds.h"
 #include "ui/DialogShared.h"
-
-#include <QPushButton>
+#include "ui/ListColumns.h"
 
 #include <mutex>
 #include <string>
 #include <utility>
-
-namespace {
-
-// A picture's size in whole kilobytes, as the list's second column shows it.
-std::u16string Kilobytes(std::int32_t bytes) {
-  const std::string digits = std::to_string(bytes / 1024);
-  return {digits.begin(), digits.end()};  // digits are ASCII
-}
-
-}  // namespace
 
 void CMainDlg::OnWorkerNotice(std::uintptr_t wParam, int code) {
   switch (code) {
@@ -33,22 +23,22 @@ void CMainDlg::OnWorkerNotice(std::uintptr_t wParam, int code) {
         AppendToResult(std::move(ResultText));
         ResultText.clear();
       }
-      update();
+      m_face.InvalidateDialog();
       return;
     }
     case EnableSend: {
       // The buttons come back once the transfer's result is all in the box.
-      m_result_edit->WhenAppended([this] {
+      m_face.WhenResultAppended([this] {
         std::lock_guard lock(DialogLock);
-        m_get_button->setEnabled(true);
-        m_post_button->setEnabled(true);
+        m_face.EnableItem(IDC_GET, true);
+        m_face.EnableItem(IDC_POST, true);
         ReleaseWorkbench();  // the transfer's ShowResult has been read
       });
       return;
     }
     case ClearResult: {
       std::lock_guard lock(DialogLock);
-      m_result_edit->Clear();
+      m_face.WriteItemText(IDC_RESULT, {});
       return;
     }
     case VideoPictureReady: {

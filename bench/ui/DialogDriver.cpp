@@ -9,15 +9,15 @@
 
 namespace pagetap::bench {
 
-std::unique_ptr<CMainDlg> ShowDialog() {
+std::unique_ptr<CQtDialog> ShowDialog() {
   QGuiApplication::setQuitOnLastWindowClosed(false);
-  auto dialog = std::make_unique<CMainDlg>();
+  auto dialog = std::make_unique<CQtDialog>();
   if (!dialog->Create()) return nullptr;
   dialog->show();
   return dialog;
 }
 
-QTreeWidget& ListOf(const CMainDlg& dialog) {
+QTreeWidget& ListOf(const CQtDialog& dialog) {
   return *qobject_cast<QTreeWidget*>(dialog.GetDlgItem(IDC_LIST));
 }
 

@@ -3,7 +3,7 @@
 // Drives the program's real dialog inside a bench, as the tests do: the dialog built and shown,
 // its controls found by id, events processed until something has happened.
 
-#include "ui/CMainDlg.h"
+#include "qt/CQtDialog.h"
 
 #include <QTreeWidget>
 
@@ -13,9 +13,9 @@
 namespace pagetap::bench {
 
 // A dialog made like Run makes it and shown; null when it could not be built.
-std::unique_ptr<CMainDlg> ShowDialog();
+std::unique_ptr<CQtDialog> ShowDialog();
 
-QTreeWidget& ListOf(const CMainDlg& dialog);
+QTreeWidget& ListOf(const CQtDialog& dialog);
 
 // Processes events until `done` or until `limit_ms` has passed; whether `done` came true.
 bool WaitFor(const std::function<bool()>& done, int limit_ms);

@@ -13,9 +13,9 @@
 #include "bench/ui/HostileService.h"
 #include "platform/Limits.h"
 #include "platform/Workers.h"
-#include "ui/CFileObjLooker.h"
-#include "ui/CMainDlg.h"
-#include "ui/CMultiLineEdit.h"
+#include "qt/CFileObjLooker.h"
+#include "qt/CMultiLineEdit.h"
+#include "qt/CQtDialog.h"
 #include "ui/ControlIds.h"
 
 #include <QApplication>
@@ -51,15 +51,15 @@ struct Case {
   const char* m_name;
   const char* m_what;
   // Runs in the program's process with its dialog shown; true when what was shown is kept.
-  bool (*m_drive)(CMainDlg& dialog, const std::string& url);
+  bool (*m_drive)(CQtDialog& dialog, const std::string& url);
 };
 
 template <class Control>
-Control& Item(CMainDlg& dialog, int id) {
+Control& Item(CQtDialog& dialog, int id) {
   return *qobject_cast<Control*>(dialog.GetDlgItem(id));
 }
 
-bool UserViewOf(CMainDlg& dialog, int rows) {
+bool UserViewOf(CQtDialog& dialog, int rows) {
   QTreeWidget& list = ListOf(dialog);
   return WaitFor(
       [&] {
@@ -68,7 +68,7 @@ bool UserViewOf(CMainDlg& dialog, int rows) {
       kPatienceMs);
 }
 
-bool FetchTopList(CMainDlg& dialog, int rows) {
+bool FetchTopList(CQtDialog& dialog, int rows) {
   Item<QPushButton>(dialog, IDC_USERINFO).click();
   return UserViewOf(dialog, rows);
 }
@@ -80,7 +80,7 @@ void UseService(const std::string& url, const char* service) {
 // True when GET came back with the usage text still at the top of the result box and the
 // response's last line, `last`, at its end. Only cheap looks at the document: reading a text of
 // megabytes would itself stall the loop and add to the peak.
-bool WorkbenchGet(CMainDlg& dialog, const std::string& address, const QString& last) {
+bool WorkbenchGet(CQtDialog& dialog, const std::string& address, const QString& last) {
   Item<QLineEdit>(dialog, IDC_URL).setText(QString::fromStdString(address));
   auto& get = Item<QPushButton>(dialog, IDC_GET);
   get.click();
@@ -94,22 +94,22 @@ bool WorkbenchGet(CMainDlg& dialog, const std::string& address, const QString& l
          final_line.text().endsWith(last);
 }
 
-bool OneLongLine(CMainDlg& dialog, const std::string& url) {
+bool OneLongLine(CQtDialog& dialog, const std::string& url) {
   QString end;
   for (int at = (1 << 20) - 10; at < (1 << 20); ++at) end += QChar('!' + at % 90);
   return WorkbenchGet(dialog, url + "/line1mb", end);
 }
 
-bool ShortLines50(CMainDlg& dialog, const std::string& url) {
+bool ShortLines50(CQtDialog& dialog, const std::string& url) {
   return WorkbenchGet(dialog, url + "/lines50", QStringLiteral(" of a long response"));
 }
 
 // Past the workbench's limit: the part that arrived, cut anywhere in a line.
-bool ShortLines200(CMainDlg& dialog, const std::string& url) {
+bool ShortLines200(CQtDialog& dialog, const std::string& url) {
   return WorkbenchGet(dialog, url + "/lines200", QString());
 }
 
-bool LongNickname(CMainDlg& dialog, const std::string& url) {
+bool LongNickname(CQtDialog& dialog, const std::string& url) {
   UseService(url, "/nickname");
   if (!FetchTopList(dialog, 21)) return false;
   QTreeWidget& list = ListOf(dialog);
@@ -131,23 +131,23 @@ bool LongNickname(CMainDlg& dialog, const std::string& url) {
 }
 
 // A good top list first; then the hostile one must leave it as it was.
-bool TopListAfterAGoodOne(CMainDlg& dialog, const std::string& url, const char* service) {
+bool TopListAfterAGoodOne(CQtDialog& dialog, const std::string& url, const char* service) {
   UseService(url, "/ok");
   if (!FetchTopList(dialog, 20)) return false;
   UseService(url, service);
   return FetchTopList(dialog, 20);
 }
 
-bool NestedGzip(CMainDlg& dialog, const std::string& url) {
+bool NestedGzip(CQtDialog& dialog, const std::string& url) {
   return TopListAfterAGoodOne(dialog, url, "/nested");
 }
 
-bool EndlessBody(CMainDlg& dialog, const std::string& url) {
+bool EndlessBody(CQtDialog& dialog, const std::string& url) {
   return TopListAfterAGoodOne(dialog, url, "/endless");
 }
 
 // Ten presses at once, each fetching a document of a million empty elements.
-bool TinyValues(CMainDlg& dialog, const std::string& url) {
+bool TinyValues(CQtDialog& dialog, const std::string& url) {
   UseService(url, "/ok");
   if (!FetchTopList(dialog, 20)) return false;
   UseService(url, "/tiny");
@@ -157,7 +157,7 @@ bool TinyValues(CMainDlg& dialog, const std::string& url) {
 }
 
 // The whole sweep, then a second one under way when Esc comes.
-bool HostilePictures(CMainDlg& dialog, const std::string& url, const char* service) {
+bool HostilePictures(CQtDialog& dialog, const std::string& url, const char* service) {
   UseService(url, service);
   if (!FetchTopList(dialog, 100)) return false;
   if (!WaitFor([] { return RunningWorkers() == 0; }, kPatienceMs)) return false;
@@ -170,15 +170,15 @@ bool HostilePictures(CMainDlg& dialog, const std::string& url, const char* servi
   return none_stored;
 }
 
-bool LargePictures(CMainDlg& dialog, const std::string& url) {
+bool LargePictures(CQtDialog& dialog, const std::string& url) {
   return HostilePictures(dialog, url, "/pictures25");
 }
 
-bool UnpackingPictures(CMainDlg& dialog, const std::string& url) {
+bool UnpackingPictures(CQtDialog& dialog, const std::string& url) {
   return HostilePictures(dialog, url, "/picturebomb");
 }
 
-bool BigJpegs(CMainDlg& dialog, const std::string& url) {
+bool BigJpegs(CQtDialog& dialog, const std::string& url) {
   UseService(url, "/bigjpeg");
   if (!FetchTopList(dialog, 10)) return false;
   if (!WaitFor([] { return RunningWorkers() == 0; }, kPatienceMs)) return false;
@@ -195,7 +195,7 @@ bool BigJpegs(CMainDlg& dialog, const std::string& url) {
          picture.State() == PictureState::Loaded;
 }
 
-bool EndlessPages(CMainDlg& dialog, const std::string& url) {
+bool EndlessPages(CQtDialog& dialog, const std::string& url) {
   UseService(url, "/endlesspages");
   if (!FetchTopList(dialog, 1)) return false;
   QTreeWidget& list = ListOf(dialog);
@@ -253,9 +253,9 @@ int RunCase(const Case& hostile, const std::string& url) {
     last_tick = now;
   });
   QTimer::singleShot(0, [&] {
-    CMainDlg* dialog = nullptr;
+    CQtDialog* dialog = nullptr;
     for (QWidget* window : QApplication::topLevelWidgets()) {
-      if (auto* found = qobject_cast<CMainDlg*>(window)) dialog = found;
+      if (auto* found = qobject_cast<CQtDialog*>(window)) dialog = found;
     }
     Idle(300);
     last_tick = Clock::now();

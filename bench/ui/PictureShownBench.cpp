@@ -9,7 +9,7 @@
 #include "bench/support/SampleTexts.h"
 #include "bench/ui/DialogDriver.h"
 #include "platform/Workers.h"
-#include "ui/CFileObjLooker.h"
+#include "qt/CFileObjLooker.h"
 #include "ui/ControlIds.h"
 
 #include <QApplication>

@@ -12,8 +12,8 @@
 #include "bench/ui/DialogDriver.h"
 #include "demo/DemoService.h"
 #include "platform/Workers.h"
+#include "qt/WorkerNoticeEvent.h"
 #include "ui/ControlIds.h"
-#include "ui/WorkerNoticeEvent.h"
 
 #include <QApplication>
 #include <QLineEdit>

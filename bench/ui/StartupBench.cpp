@@ -7,8 +7,8 @@
 #include "app/Run.h"
 #include "bench/support/Figures.h"
 #include "bench/support/Rows.h"
+#include "qt/DialogUnits.h"
 #include "ui/DialogTemplate.h"
-#include "ui/DialogUnits.h"
 
 #include <QApplication>
 #include <QFile>

@@ -8,22 +8,24 @@
 #include "tests/load/LoadFixture.h"
 #include "tests/ui/CatalogueService.h"
 #include "tests/ui/DialogFixture.h"
+#include "tests/ui/qt/QtDialog.h"
 #include "ui/ControlIds.h"
 
 #include <QElapsedTimer>
-#include <QPushButton>
 #include <QTimer>
-#include <QTreeWidget>
 
 #include <algorithm>
 #include <chrono>
 #include <iostream>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
 using namespace std::chrono_literals;
 using pagetap::test::CatalogueService;
+using pagetap::test::ListColumn;
 using pagetap::test::NoticeCounter;
 using pagetap::test::RunLoopFor;
 using pagetap::test::RunLoopUntil;
@@ -62,8 +64,7 @@ class CatalogueUnderLoad : public pagetap::test::ShownDialog {
   void SetUp() override {
     if (ShutdownRequested()) GTEST_SKIP() << "shutdown was already requested in this process";
     ShownDialog::SetUp();
-    m_list = Item<QTreeWidget>(IDC_LIST);
-    m_notices = std::make_unique<NoticeCounter>(m_dialog);
+    m_notices = std::make_unique<NoticeCounter>(pagetap::test::QtDialogOf(Driver()));
   }
 
   void TearDown() override {
@@ -71,18 +72,19 @@ class CatalogueUnderLoad : public pagetap::test::ShownDialog {
     EXPECT_TRUE(WaitForWorkers(30s));
   }
 
-  void PressTopListButton() { QTest::mouseClick(Item<QPushButton>(IDC_USERINFO), Qt::LeftButton); }
+  void PressTopListButton() { Driver().Press(IDC_USERINFO); }
 
-  void DoubleClickRow(int row) { pagetap::test::DoubleClickRow(*m_list, row); }
+  void DoubleClickRow(int row) { Driver().DoubleClickRow(row); }
+
+  int ListRows() { return Driver().ListRowCount(); }
 
   int Handled(WorkerNoticeCode code) { return m_notices->Handled()[code]; }
 
-  UserList& Catalogue() { return *CMainDlgProbe::Catalogue(m_dialog); }
+  UserList& Catalogue() { return *CMainDlgProbe::Catalogue(Driver().Dialog()); }
 
   CatalogueService m_service;
-  ScopedEnvironment m_api_base{"PAGETAP_API_BASE", QByteArray::fromStdString(m_service.BaseUrl())};
+  ScopedEnvironment m_api_base{"PAGETAP_API_BASE", m_service.BaseUrl()};
   std::unique_ptr<NoticeCounter> m_notices;
-  QTreeWidget* m_list = nullptr;
 };
 
 }  // namespace
@@ -90,14 +92,13 @@ class CatalogueUnderLoad : public pagetap::test::ShownDialog {
 TEST_F(CatalogueUnderLoad, TwentyTopListPressesWhileThreeUsersArePagedAndPicturesSwept) {
   StallMeter stalls;
   PressTopListButton();
-  ASSERT_TRUE(
-      RunLoopUntil([&] { return m_list->topLevelItemCount() == CatalogueService::kUsers; }, 10s));
+  ASSERT_TRUE(RunLoopUntil([&] { return ListRows() == CatalogueService::kUsers; }, 10s));
 
   // The list stays greyed from a double-click until that user's videos are shown, so one fetch
   // starts from the list and the other two as a double-click starts them.
   m_service.UserPagesGate().Shut();
   DoubleClickRow(kPagedUsers[0]);
-  ASSERT_FALSE(m_list->isEnabled());
+  ASSERT_FALSE(Driver().IsEnabled(IDC_LIST));
   ASSERT_TRUE(StartUserVideosThread(&Catalogue(), kPagedUsers[1]));
   ASSERT_TRUE(StartUserVideosThread(&Catalogue(), kPagedUsers[2]));
   ASSERT_TRUE(RunLoopUntil([&] { return m_service.UserPagesGate().Waiting() == 3; }, 10s));
@@ -127,16 +128,16 @@ TEST_F(CatalogueUnderLoad, TwentyTopListPressesWhileThreeUsersArePagedAndPicture
   EXPECT_EQ(posted.at(VideosPageReady), 3);
 
   // Twenty-one top lists, twenty of them fetched side by side, added each newcomer once.
-  QStringList nicknames;
+  std::vector<std::u16string> nicknames;
   for (int user = 0; user < CatalogueService::kUsers + 2; ++user) {
-    nicknames << QString::fromStdString(CatalogueService::Nickname(user));
+    nicknames.push_back(pagetap::test::U16(CatalogueService::Nickname(user)));
   }
-  const QStringList catalogue = pagetap::test::Nicknames(Catalogue());
+  const std::vector<std::u16string> catalogue = pagetap::test::Nicknames(Catalogue());
   EXPECT_EQ(catalogue, nicknames);
 
-  EXPECT_TRUE(m_list->isEnabled());
-  EXPECT_EQ(m_list->columnCount(), 4) << "the user view";
-  EXPECT_EQ(pagetap::test::Column(*m_list, 0), catalogue) << "row r is user r";
+  EXPECT_TRUE(Driver().IsEnabled(IDC_LIST));
+  EXPECT_EQ(Driver().ListHeaders().size(), 4u) << "the user view";
+  EXPECT_EQ(ListColumn(Driver(), 0), catalogue) << "row r is user r";
 
   // The fetches paged to the end, and the sweeps brought every picture there is.
   for (const int user : kPagedUsers) {
@@ -147,7 +148,7 @@ TEST_F(CatalogueUnderLoad, TwentyTopListPressesWhileThreeUsersArePagedAndPicture
       EXPECT_EQ(Catalogue().Video(user, video)->m_picture_ready, 1) << user << ", " << video;
     }
   }
-  for (int user = 0; user < catalogue.size(); ++user) {
+  for (int user = 0; user < static_cast<int>(catalogue.size()); ++user) {
     EXPECT_EQ(Catalogue().Video(user, 0)->m_picture_ready,
               user == CatalogueService::kBrokenUser ? 0 : 1)
         << "user " << user;

@@ -8,11 +8,7 @@
 #include "platform/Workers.h"
 #include "tests/ui/CatalogueService.h"
 #include "tests/ui/DialogFixture.h"
-#include "tests/ui/RunFixture.h"
 #include "ui/ControlIds.h"
-
-#include <QLineEdit>
-#include <QTreeWidget>
 
 #include <chrono>
 #include <cstddef>
@@ -21,6 +17,7 @@
 namespace {
 
 using pagetap::test::CatalogueService;
+using pagetap::test::DialogDriver;
 using Clock = std::chrono::steady_clock;
 
 constexpr std::size_t kTransfers = 50;
@@ -33,34 +30,30 @@ std::size_t HeldTransfers(CatalogueService& service) {
          service.PicturesGate().Waiting();
 }
 
-void Press(CMainDlg& dialog, int id) { QTest::mouseClick(dialog.GetDlgItem(id), Qt::LeftButton); }
-
 // Starts transfers as a person does, until kTransfers of them are held by the service.
-void HoldTransfers(CMainDlg& dialog, CatalogueService& service) {
-  auto* list = qobject_cast<QTreeWidget*>(dialog.GetDlgItem(IDC_LIST));
+void HoldTransfers(DialogDriver& driver, CatalogueService& service) {
   service.PicturesGate().Shut();
-  Press(dialog, IDC_USERINFO);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return list->topLevelItemCount() == CatalogueService::kUsers; },
-                              10000));
+  driver.Press(IDC_USERINFO);
+  ASSERT_TRUE(
+      driver.WaitFor([&] { return driver.ListRowCount() == CatalogueService::kUsers; }, 10000));
 
   // A click on a user whose picture is not there yet asks for it, beside the sweep.
-  for (int row = 0; row < CatalogueService::kUsers; ++row) pagetap::test::ClickRow(*list, row);
+  for (int row = 0; row < CatalogueService::kUsers; ++row) driver.ClickRow(row);
 
   service.UserPagesGate().Shut();
-  pagetap::test::DoubleClickRow(*list, 3);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return service.UserPagesGate().Waiting() == 1; }, 10000));
+  driver.DoubleClickRow(3);
+  ASSERT_TRUE(driver.WaitFor([&] { return service.UserPagesGate().Waiting() == 1; }, 10000));
 
   service.TopListGate().Shut();
-  qobject_cast<QLineEdit*>(dialog.GetDlgItem(IDC_URL))
-      ->setText(QString::fromStdString(service.BaseUrl() + "/top_video"));
-  Press(dialog, IDC_GET);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return service.TopListGate().Waiting() == 1; }, 10000));
+  driver.SetText(IDC_URL, pagetap::test::U16(service.BaseUrl() + "/top_video"));
+  driver.Press(IDC_GET);
+  ASSERT_TRUE(driver.WaitFor([&] { return service.TopListGate().Waiting() == 1; }, 10000));
 
   for (std::size_t presses = 1; HeldTransfers(service) < kTransfers; ++presses) {
     ASSERT_LE(presses, kTransfers);
-    Press(dialog, IDC_USERINFO);
+    driver.Press(IDC_USERINFO);
     ASSERT_TRUE(
-        QTest::qWaitFor([&] { return service.TopListGate().Waiting() == presses + 1; }, 10000));
+        driver.WaitFor([&] { return service.TopListGate().Waiting() == presses + 1; }, 10000));
   }
 }
 
@@ -69,19 +62,18 @@ void HoldTransfers(CMainDlg& dialog, CatalogueService& service) {
 TEST(ClosingUnderLoad, FiftyTransfersInFlightEndOnEscapeWithExitCode2) {
   if (ShutdownRequested()) GTEST_SKIP() << "shutdown was already requested in this process";
   CatalogueService service;
-  pagetap::test::ScopedEnvironment api_base("PAGETAP_API_BASE",
-                                            QByteArray::fromStdString(service.BaseUrl()));
+  pagetap::test::ScopedEnvironment api_base("PAGETAP_API_BASE", service.BaseUrl());
   pagetap::test::ScopedEnvironment workbench("PAGETAP_WORKBENCH", "1");
 
   std::size_t in_flight = 0;
   std::size_t pictures = 0;
   Clock::time_point closed;
-  const int exit_code = pagetap::test::RunWith(Qt::WindowNoState, [&](CMainDlg& dialog) {
-    HoldTransfers(dialog, service);
+  const int exit_code = pagetap::test::RunProgram([&](DialogDriver& driver) {
+    HoldTransfers(driver, service);
     in_flight = HeldTransfers(service);
     pictures = service.PicturesGate().Waiting();
     closed = Clock::now();
-    QTest::keyClick(dialog.GetDlgItem(IDC_LIST), Qt::Key_Escape);
+    driver.PressKey(IDC_LIST, pagetap::test::Key::Escape);
   });
   const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - closed);
 

@@ -4,8 +4,8 @@
 // counting the notices on their way from the workers to the dialog.
 
 #include "platform/Notices.h"
-#include "ui/CMainDlg.h"
-#include "ui/WorkerNoticeEvent.h"
+#include "qt/CQtDialog.h"
+#include "qt/WorkerNoticeEvent.h"
 
 #include <QEventLoop>
 #include <QObject>
@@ -47,9 +47,9 @@ inline void RunLoopFor(std::chrono::milliseconds duration) {
 class NoticeCounter : public QObject {
  public:
   // Stands between the workers and the dialog from now on; the dialog must have been created.
-  explicit NoticeCounter(CMainDlg& dialog) {
+  explicit NoticeCounter(CQtDialog& dialog) {
     RegisterNoticeWindow(
-        [posted = m_posted, forward = NoticeSinkFor(&dialog)](std::uintptr_t wParam, int code) {
+        [posted = m_posted, forward = dialog.WorkerNoticeSink()](std::uintptr_t wParam, int code) {
           posted->Add(code);
           forward(wParam, code);
         });

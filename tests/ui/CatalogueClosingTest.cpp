@@ -1,15 +1,10 @@
 // Closing the window while the catalogue's workers are busy: a picture sweep pacing its
 // downloads and a user's paging fetch waiting for the service.
 
-#include "app/Run.h"
 #include "platform/Workers.h"
 #include "tests/ui/CatalogueService.h"
 #include "tests/ui/DialogFixture.h"
-#include "tests/ui/RunFixture.h"
 #include "ui/ControlIds.h"
-
-#include <QTimer>
-#include <QTreeWidget>
 
 #include <chrono>
 #include <iostream>
@@ -17,18 +12,17 @@
 namespace {
 
 using pagetap::test::CatalogueService;
-using pagetap::test::FindDialog;
+using pagetap::test::DialogDriver;
 using Clock = std::chrono::steady_clock;
 
 // The top list shown, its sweep running, and a double-click's fetch held by the service.
-void StartSweepAndPaging(CMainDlg& dialog, CatalogueService& service) {
-  auto* list = qobject_cast<QTreeWidget*>(dialog.GetDlgItem(IDC_LIST));
-  QTest::mouseClick(dialog.GetDlgItem(IDC_USERINFO), Qt::LeftButton);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return list->topLevelItemCount() == CatalogueService::kUsers; },
-                              10000));
+void StartSweepAndPaging(DialogDriver& driver, CatalogueService& service) {
+  driver.Press(IDC_USERINFO);
+  ASSERT_TRUE(
+      driver.WaitFor([&] { return driver.ListRowCount() == CatalogueService::kUsers; }, 10000));
   service.UserPagesGate().Shut();
-  pagetap::test::DoubleClickRow(*list, 3);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return service.UserPagesGate().Waiting() == 1; }, 10000));
+  driver.DoubleClickRow(3);
+  ASSERT_TRUE(driver.WaitFor([&] { return service.UserPagesGate().Waiting() == 1; }, 10000));
   EXPECT_LT(service.Requests("/shots/").size(), static_cast<std::size_t>(CatalogueService::kUsers))
       << "the sweep has more to do";
   EXPECT_GE(RunningWorkers(), 2u);
@@ -39,17 +33,13 @@ void StartSweepAndPaging(CMainDlg& dialog, CatalogueService& service) {
 TEST(CatalogueClosing, EndsWithExitCode2WhileASweepAndAPagingFetchRun) {
   if (ShutdownRequested()) GTEST_SKIP() << "shutdown was already requested in this process";
   CatalogueService service;
-  pagetap::test::ScopedEnvironment api_base("PAGETAP_API_BASE",
-                                            QByteArray::fromStdString(service.BaseUrl()));
+  pagetap::test::ScopedEnvironment api_base("PAGETAP_API_BASE", service.BaseUrl());
   Clock::time_point cancelled;
-  QTimer::singleShot(0, [&] {
-    CMainDlg* dialog = FindDialog();
-    ASSERT_NE(dialog, nullptr);
-    StartSweepAndPaging(*dialog, service);
+  const int exit_code = pagetap::test::RunProgram([&](DialogDriver& driver) {
+    StartSweepAndPaging(driver, service);
     cancelled = Clock::now();
-    QTest::mouseClick(dialog->GetDlgItem(IDCANCEL), Qt::LeftButton);
+    driver.Press(IDCANCEL);
   });
-  const int exit_code = ::Run(Qt::WindowNoState);
   const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - cancelled);
 
   std::cout << "Cancel to Run's return: " << took.count() << " ms\n";

@@ -3,6 +3,7 @@
 #include "tests/support/ServiceDocuments.h"
 
 #include <QBuffer>
+#include <QColor>
 #include <QImage>
 #include <QPainter>
 
@@ -16,13 +17,13 @@ constexpr int kPageSize = 4;
 constexpr int kNewcomers = 2;
 
 ServedPicture MakePicture(int number) {
-  ServedPicture picture{{},
-                        QColor::fromHsv(number * 47 % 360, 200, 230),
-                        QColor::fromHsv((number * 47 + 160) % 360, 160, 120)};
+  const QColor left = QColor::fromHsv(number * 47 % 360, 200, 230);
+  const QColor right = QColor::fromHsv((number * 47 + 160) % 360, 160, 120);
+  ServedPicture picture{{}, left.rgb() & 0xFFFFFFu, right.rgb() & 0xFFFFFFu};
   QImage image(96, 32, QImage::Format_RGB32);
   QPainter painter(&image);
-  painter.fillRect(0, 0, 48, 32, picture.m_left);
-  painter.fillRect(48, 0, 48, 32, picture.m_right);
+  painter.fillRect(0, 0, 48, 32, left);
+  painter.fillRect(48, 0, 48, 32, right);
   painter.end();
   QByteArray bytes;
   QBuffer buffer(&bytes);

@@ -7,10 +7,9 @@
 
 #include "tests/support/TestServer.h"
 
-#include <QColor>
-
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <string>
@@ -35,8 +34,8 @@ class Gate {
 
 struct ServedPicture {
   std::string m_bytes;
-  QColor m_left;
-  QColor m_right;
+  std::uint32_t m_left;  // 0xRRGGBB
+  std::uint32_t m_right;
 };
 
 class CatalogueService {

@@ -1,121 +1,50 @@
 #pragma once
 
-// The real main dialog, created and shown, for tests that drive it.
+// The real main dialog, made as the program makes it and shown, for tests that drive it through
+// the face-neutral driver; and what those tests share.
 
+#include "catalogue/Records.h"
 #include "catalogue/UserList.h"
-#include "ui/CMainDlg.h"
+#include "tests/ui/DialogDriver.h"
 
-#include <QByteArray>
-#include <QCoreApplication>
-#include <QHelpEvent>
-#include <QIcon>
-#include <QStringList>
-#include <QTest>
-#include <QToolTip>
-#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 #include <cstddef>
 #include <cstdint>
-
-// Reaches what the dialog keeps to itself.
-struct CMainDlgProbe {
-  static UserList* Catalogue(CMainDlg& dialog) { return dialog.m_user_list.get(); }
-  static void SetCurrentUser(CMainDlg& dialog, std::int32_t user) { dialog.m_current_user = user; }
-};
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace pagetap::test {
 
 class ShownDialog : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(m_dialog.Create());
-    m_dialog.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_dialog));
+    m_driver = ShowDialog();
+    ASSERT_NE(m_driver, nullptr);
   }
 
-  template <class Control>
-  Control* Item(int id) {
-    auto* control = qobject_cast<Control*>(m_dialog.GetDlgItem(id));
-    EXPECT_NE(control, nullptr) << "control " << id;
-    return control;
-  }
+  DialogDriver& Driver() { return *m_driver; }
 
-  // The window's icon, which follows the first paint.
-  QIcon WindowIcon() {
-    EXPECT_TRUE(QTest::qWaitFor([this] { return !m_dialog.windowIcon().isNull(); }));
-    return m_dialog.windowIcon();
-  }
-
-  CMainDlg m_dialog;
+  std::unique_ptr<DialogDriver> m_driver;
 };
 
-// The list view as a person drives it. A row is scrolled into view before it is clicked.
-inline QPoint RowCentre(QTreeWidget& list, int row) {
-  QTreeWidgetItem* item = list.topLevelItem(row);
-  list.scrollToItem(item);
-  return list.visualItemRect(item).center();
-}
-
-inline void ClickRow(QTreeWidget& list, int row, Qt::KeyboardModifiers modifiers = {}) {
-  QTest::mouseClick(list.viewport(), Qt::LeftButton, modifiers, RowCentre(list, row));
-}
-
-// As a mouse does it: press, release, the double-click's press, release.
-inline void DoubleClickRow(QTreeWidget& list, int row) {
-  const QPoint centre = RowCentre(list, row);
-  QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, centre);
-  QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, centre);
-  QTest::mouseRelease(list.viewport(), Qt::LeftButton, {}, centre);
-}
-
-// The tooltip the mouse resting on a cell brings up; empty when it brings none.
-inline QString CellToolTip(QTreeWidget& list, int row, int column) {
-  QTreeWidgetItem* item = list.topLevelItem(row);
-  list.scrollToItem(item);
-  const QPoint centre = list.visualRect(list.indexFromItem(item, column)).center();
-  QHelpEvent event(QEvent::ToolTip, centre, list.viewport()->mapToGlobal(centre));
-  QCoreApplication::sendEvent(list.viewport(), &event);
-  return QToolTip::isVisible() ? QToolTip::text() : QString();
-}
-
-inline QStringList Column(const QTreeWidget& list, int column) {
-  QStringList cells;
-  for (int row = 0; row < list.topLevelItemCount(); ++row) {
-    cells << list.topLevelItem(row)->text(column);
-  }
-  return cells;
-}
-
-inline QStringList Headers(const QTreeWidget& list) {
-  QStringList headers;
-  for (int column = 0; column < list.columnCount(); ++column) {
-    headers << list.headerItem()->text(column);
-  }
-  return headers;
-}
-
-// The nicknames of the catalogue's users, in their order.
-inline QStringList Nicknames(const UserList& catalogue) {
-  QStringList nicknames;
-  for (std::size_t user = 0; user < catalogue.UserCount(); ++user) {
-    nicknames << QString::fromStdString(catalogue.User(user)->m_nickname);
-  }
-  return nicknames;
-}
-
-// Sets an environment variable for as long as it lives.
+// Sets an environment variable for as long as it lives, then restores it.
 class ScopedEnvironment {
  public:
-  ScopedEnvironment(const char* name, const QByteArray& value)
-      : m_name(name), m_had_value(qEnvironmentVariableIsSet(name)), m_old_value(qgetenv(name)) {
-    qputenv(name, value);
+  ScopedEnvironment(const char* name, const std::string& value) : m_name(name) {
+    if (const char* old = std::getenv(name)) m_old_value = old;
+    setenv(name, value.c_str(), 1);
   }
   ~ScopedEnvironment() {
-    if (m_had_value) {
-      qputenv(m_name, m_old_value);
+    if (m_old_value) {
+      setenv(m_name, m_old_value->c_str(), 1);
     } else {
-      qunsetenv(m_name);
+      unsetenv(m_name);
     }
   }
   ScopedEnvironment(const ScopedEnvironment&) = delete;
@@ -123,8 +52,61 @@ class ScopedEnvironment {
 
  private:
   const char* m_name;
-  bool m_had_value;
-  QByteArray m_old_value;
+  std::optional<std::string> m_old_value;
 };
+
+// JPEG keeps flat colours nearly, but not exactly: each channel of two 0xRRGGBB values within 24.
+inline bool Near(std::uint32_t actual, std::uint32_t expected) {
+  constexpr int kTolerance = 24;
+  for (int shift : {16, 8, 0}) {
+    const int a = static_cast<int>(actual >> shift & 0xFF);
+    const int e = static_cast<int>(expected >> shift & 0xFF);
+    if (std::abs(a - e) > kTolerance) return false;
+  }
+  return true;
+}
+
+// One column of the list view, row by row.
+inline std::vector<std::u16string> ListColumn(DialogDriver& driver, int column) {
+  std::vector<std::u16string> cells;
+  const int rows = driver.ListRowCount();
+  for (int row = 0; row < rows; ++row) cells.push_back(driver.ListCell(row, column));
+  return cells;
+}
+
+// The nicknames of the catalogue's users, in their order, as the list shows them.
+inline std::vector<std::u16string> Nicknames(const UserList& catalogue) {
+  std::vector<std::u16string> nicknames;
+  for (std::size_t user = 0; user < catalogue.UserCount(); ++user) {
+    nicknames.push_back(U16(catalogue.User(user)->m_nickname));
+  }
+  return nicknames;
+}
+
+// Appends a user, "user N" for the Nth, with one video per picture size (one at least), the
+// first described as "video_desc of user N"; a size of 0 leaves that picture not downloaded.
+inline void AddUser(UserList& catalogue, const std::vector<std::size_t>& picture_sizes) {
+  const std::size_t user = catalogue.UserCount();
+  auto entry = std::make_unique<UserEntry>();
+  entry->m_user = std::make_unique<UserRecord>();
+  entry->m_user->m_nickname = "user " + std::to_string(user);
+  for (std::size_t video = 0; video < picture_sizes.size(); ++video) {
+    entry->m_videos.push_back(std::make_unique<VideoRecord>());
+    entry->m_videos.back()->m_video_blog_id = std::to_string(user) + "-" + std::to_string(video);
+  }
+  entry->m_videos.front()->m_video_desc = "video_desc of " + entry->m_user->m_nickname;
+  ASSERT_TRUE(catalogue.AppendUser(std::move(entry)));
+  for (std::size_t video = 0; video < picture_sizes.size(); ++video) {
+    if (picture_sizes[video] == 0) continue;
+    ASSERT_TRUE(catalogue.StorePicture(user, video,
+                                       std::vector<unsigned char>(picture_sizes[video], 0xff)));
+  }
+}
+
+// Readable failure messages for rectangles.
+inline void PrintTo(const PixelRect& rect, std::ostream* out) {
+  *out << "(" << rect.m_x << ", " << rect.m_y << ", " << rect.m_width << " x " << rect.m_height
+       << ")";
+}
 
 }  // namespace pagetap::test

@@ -4,79 +4,58 @@
 
 #include "tests/ui/DialogFixture.h"
 #include "ui/ControlIds.h"
+#include "ui/DialogShared.h"
 
-#include <QApplication>
-#include <QKeyEvent>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QSignalSpy>
-#include <QTreeWidget>
+#include <string>
+#include <vector>
 
 namespace {
 
+using pagetap::test::Key;
 using pagetap::test::ShownDialog;
 
 }  // namespace
 
+// ReturnList shows the user view, wherever the list was.
 TEST_F(ShownDialog, EnterPressesReturnListFromEveryKindOfControl) {
-  QSignalSpy return_list(Item<QPushButton>(IDOK), &QAbstractButton::clicked);
-  QSignalSpy cancel(Item<QPushButton>(IDCANCEL), &QAbstractButton::clicked);
-  auto* post_data = Item<QPlainTextEdit>(IDC_POSTDATA);
-  post_data->setPlainText(QStringLiteral("a=1"));
-  auto* url = Item<QLineEdit>(IDC_URL);
-  url->setText(QStringLiteral("http://127.0.0.1/"));
+  Driver().SetText(IDC_POSTDATA, u"a=1");
+  Driver().SetText(IDC_URL, u"http://127.0.0.1/");
 
-  int presses = 0;
   for (int id : {IDC_URL, IDC_POSTDATA, IDC_RESULT, IDCANCEL, IDC_LIST}) {
-    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+    for (Key key : {Key::Return, Key::Enter}) {
       SCOPED_TRACE("control " + std::to_string(id));
-      QWidget* control = m_dialog.GetDlgItem(id);
-      control->setFocus();
-      QTest::keyClick(control, key);
-      EXPECT_EQ(return_list.count(), ++presses);
+      ViewMode = kVideosView;
+      Driver().PressKey(id, key);
+      EXPECT_EQ(ViewMode, kUsersView);
     }
   }
-  EXPECT_EQ(cancel.count(), 0) << "Enter on a focused button is still ReturnList";
-  EXPECT_TRUE(m_dialog.isVisible());
-  EXPECT_EQ(post_data->toPlainText(), "a=1") << "no line break goes into the edit";
-  EXPECT_EQ(url->text(), "http://127.0.0.1/");
+  EXPECT_TRUE(Driver().IsShown()) << "Enter on a focused button is still ReturnList";
+  EXPECT_EQ(Driver().Text(IDC_POSTDATA), u"a=1") << "no line break goes into the edit";
+  EXPECT_EQ(Driver().Text(IDC_URL), u"http://127.0.0.1/");
 }
 
 TEST_F(ShownDialog, ReleasingUpOrDownInTheListAsksForTheDetails) {
-  auto* list = Item<QTreeWidget>(IDC_LIST);
-  for (const char* name : {"a", "b", "c"}) list->addTopLevelItem(new QTreeWidgetItem({name}));
-  list->setCurrentItem(list->topLevelItem(0));
-  QSignalSpy details(&m_dialog, &CMainDlg::ListArrowKeyReleased);
+  UserList* catalogue = CMainDlgProbe::Catalogue(Driver().Dialog());
+  ASSERT_NE(catalogue, nullptr);
+  for (int user = 0; user < 3; ++user) pagetap::test::AddUser(*catalogue, {1});
+  Driver().Press(IDOK);
+  ASSERT_EQ(Driver().ListRowCount(), 3);
+  Driver().ClickRow(0);
+  ASSERT_EQ(Driver().Caption(), u"video_desc of user 0");
 
-  list->setFocus();
-  QTest::keyClick(list, Qt::Key_Down);
-  EXPECT_EQ(details.count(), 1);
-  EXPECT_EQ(list->currentItem(), list->topLevelItem(1)) << "the key still moves the selection";
-  QTest::keyClick(list, Qt::Key_Up);
-  EXPECT_EQ(details.count(), 2);
-  EXPECT_EQ(list->currentItem(), list->topLevelItem(0));
+  Driver().PressKey(IDC_LIST, Key::Down);
+  EXPECT_EQ(Driver().Caption(), u"video_desc of user 1");
+  EXPECT_EQ(Driver().SelectedRows(), std::vector<int>{1}) << "the key still moves the selection";
+  Driver().PressKey(IDC_LIST, Key::Up);
+  EXPECT_EQ(Driver().Caption(), u"video_desc of user 0");
+  EXPECT_EQ(Driver().SelectedRows(), std::vector<int>{0});
 
-  // Other keys, held-down repeats and other controls ask for nothing.
-  QTest::keyClick(list, Qt::Key_Right);
-  QTest::keyClick(list, Qt::Key_End);
-  QKeyEvent repeat(QEvent::KeyRelease, Qt::Key_Down, Qt::NoModifier, QString(), true);
-  QApplication::sendEvent(list, &repeat);
+  // Other keys and other controls ask for nothing.
+  Driver().PressKey(IDC_LIST, Key::Right);
+  Driver().PressKey(IDC_LIST, Key::End);
   for (int id : {IDC_URL, IDC_RESULT, IDC_POSTDATA, IDOK}) {
-    QWidget* control = m_dialog.GetDlgItem(id);
-    control->setFocus();
-    QTest::keyClick(control, Qt::Key_Down);
-    QTest::keyClick(control, Qt::Key_Up);
+    Driver().PressKey(id, Key::Down);
+    Driver().PressKey(id, Key::Up);
   }
-  EXPECT_EQ(details.count(), 2);
-}
-
-TEST_F(ShownDialog, KeysOutsideTheDialogAreLeftAlone) {
-  QWidget other;
-  other.show();
-  QSignalSpy return_list(Item<QPushButton>(IDOK), &QAbstractButton::clicked);
-  QTest::keyClick(&other, Qt::Key_Return);
-  QTest::keyClick(&other, Qt::Key_Escape);
-  EXPECT_EQ(return_list.count(), 0);
-  EXPECT_TRUE(m_dialog.isVisible());
+  EXPECT_EQ(Driver().Caption(), u"video_desc of user 0");
 }

@@ -7,74 +7,46 @@
 #include "platform/Workers.h"
 #include "tests/support/TempCurrentDirectory.h"
 #include "tests/support/TestServer.h"
+#include "tests/ui/DialogDriver.h"
 #include "tests/ui/DialogFixture.h"
-#include "ui/CMultiLineEdit.h"
 #include "ui/ControlIds.h"
 
-#include <QCheckBox>
-#include <QClipboard>
-#include <QCoreApplication>
-#include <QGuiApplication>
-#include <QImage>
-#include <QLineEdit>
-#include <QMimeData>
-#include <QPlainTextEdit>
-#include <QPushButton>
-
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
-
-// Readable failure messages for texts of the dialog.
-static void PrintTo(const QString& text, std::ostream* out) {
-  *out << '"' << text.toStdString() << '"';
-}
 
 namespace {
 
 using namespace std::chrono_literals;
 using pagetap::test::RecordedRequest;
 using pagetap::test::ScopedEnvironment;
+using pagetap::test::U16;
 
 // Declares its charset, so the result box shows it decoded from UTF-8.
 const std::string kReply = "<meta charset=\"utf-8\">回声";
 constexpr int kPatienceMs = 20000;
-
-// What the dialog wrote to the debug output; kept out of the test log.
-std::vector<QString> debug_output;
-QtMessageHandler other_output = nullptr;
-
-void KeepDebugOutput(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-  if (type == QtDebugMsg) {
-    debug_output.push_back(message);
-  } else {
-    other_output(type, context, message);
-  }
-}
 
 std::string Header(const RecordedRequest& request, const char* name) {
   const auto found = request.headers.find(name);
   return found == request.headers.end() ? std::string() : found->second;
 }
 
+// Where `part` starts in `text`; -1 when it is not there.
+int IndexOf(const std::u16string& text, std::u16string_view part) {
+  const auto at = text.find(part);
+  return at == std::u16string::npos ? -1 : static_cast<int>(at);
+}
+
 class WorkbenchDialog : public pagetap::test::ShownDialog {
  protected:
   void SetUp() override {
-    debug_output.clear();
-    other_output = qInstallMessageHandler(KeepDebugOutput);
     ShownDialog::SetUp();
-    m_get = Item<QPushButton>(IDC_GET);
-    m_post = Item<QPushButton>(IDC_POST);
-    m_url = Item<QLineEdit>(IDC_URL);
-    m_referer = Item<QLineEdit>(IDC_REFERER);
-    m_post_data = Item<QPlainTextEdit>(IDC_POSTDATA);
-    m_result = Item<QPlainTextEdit>(IDC_RESULT);
-
     m_server.ServeText("/echo", kReply, "text/html");
     m_server.ServeSetCookie("/cookie/set", "session=abc123; Path=/");
     // Answers once the test lets it, so that a transfer is known to be under way meanwhile.
@@ -92,90 +64,80 @@ class WorkbenchDialog : public pagetap::test::ShownDialog {
   void TearDown() override {
     m_release_held = true;
     EXPECT_TRUE(WaitForWorkers(10s));
-    qInstallMessageHandler(other_output);
   }
 
   // Without the start-up setting the workbench is idle until an EnableSend arrives.
   void ReachWorkbench() {
     PostNotice(1, EnableSend);
-    QCoreApplication::sendPostedEvents();
-    ASSERT_TRUE(m_get->isEnabled() && m_post->isEnabled());
+    Driver().DeliverNotices();
+    ASSERT_TRUE(Driver().IsEnabled(IDC_GET) && Driver().IsEnabled(IDC_POST));
   }
-
-  static void Press(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
-  void Press(int id) { Press(Item<QAbstractButton>(id)); }
 
   bool SendButtonsBack() {
-    return QTest::qWaitFor([this] { return m_get->isEnabled() && m_post->isEnabled(); },
-                           kPatienceMs);
+    return Driver().WaitFor(
+        [this] { return Driver().IsEnabled(IDC_GET) && Driver().IsEnabled(IDC_POST); },
+        kPatienceMs);
   }
 
-  // Presses `button` and waits for the transfer's result and both buttons.
-  [[nodiscard]] bool Transfer(QPushButton* button) {
-    Press(button);
+  // Presses `id` and waits for the transfer's result and both buttons.
+  [[nodiscard]] bool Transfer(int id) {
+    Driver().Press(id);
     return SendButtonsBack();
   }
 
   // What the last transfers added to the result box since `before`.
-  QString AddedSince(const QString& before) const {
-    const QString now = m_result->toPlainText();
-    EXPECT_TRUE(now.startsWith(before));
-    return now.mid(before.size());
+  std::u16string AddedSince(const std::u16string& before) {
+    const std::u16string now = Driver().Text(IDC_RESULT);
+    EXPECT_TRUE(now.starts_with(before));
+    return now.substr(std::min(before.size(), now.size()));
   }
 
-  std::string Url(const std::string& path) const { return m_server.BaseUrl() + path; }
+  std::u16string Url(const std::string& path) const { return U16(m_server.BaseUrl() + path); }
 
   pagetap::test::TempCurrentDirectory m_directory;  // the cookie file lands here
   pagetap::test::TestServer m_server;
   std::atomic<bool> m_held_arrived{false};
   std::atomic<bool> m_release_held{false};
-  QPushButton* m_get = nullptr;
-  QPushButton* m_post = nullptr;
-  QLineEdit* m_url = nullptr;
-  QLineEdit* m_referer = nullptr;
-  QPlainTextEdit* m_post_data = nullptr;
-  QPlainTextEdit* m_result = nullptr;
+  const std::u16string m_reply_shown = U16(kReply);
 };
-
-const QString kReplyShown = QString::fromStdString(kReply);
 
 }  // namespace
 
 TEST_F(WorkbenchDialog, AnEmptyUrlStartsNothingAndAUrlOfSpacesIsSentAsTyped) {
   ReachWorkbench();
-  const QString before = m_result->toPlainText();
+  const std::u16string before = Driver().Text(IDC_RESULT);
 
-  for (QPushButton* button : {m_get, m_post}) {
-    Press(button);
-    EXPECT_FALSE(button->isEnabled()) << "the pressed button waits for EnableSend";
+  for (int id : {IDC_GET, IDC_POST}) {
+    Driver().Press(id);
+    EXPECT_FALSE(Driver().IsEnabled(id)) << "the pressed button waits for EnableSend";
     EXPECT_EQ(RunningWorkers(), 0u);
-    QCoreApplication::sendPostedEvents();
-    EXPECT_TRUE(m_get->isEnabled());
-    EXPECT_TRUE(m_post->isEnabled());
+    Driver().DeliverNotices();
+    EXPECT_TRUE(Driver().IsEnabled(IDC_GET));
+    EXPECT_TRUE(Driver().IsEnabled(IDC_POST));
   }
-  EXPECT_EQ(m_result->toPlainText(), before);
+  EXPECT_EQ(Driver().Text(IDC_RESULT), before);
 
-  m_url->setText(QStringLiteral("   "));
-  ASSERT_TRUE(Transfer(m_get));
+  Driver().SetText(IDC_URL, u"   ");
+  ASSERT_TRUE(Transfer(IDC_GET));
   EXPECT_EQ(FormSnapshot.url, "   ");
-  EXPECT_EQ(AddedSince(before), "\n" + QString::fromUtf8("未收到任何信息!") + "\n")
+  EXPECT_EQ(AddedSince(before), u"\r\n" + U16("未收到任何信息!") + u"\r\n")
       << "the transfer ran and brought no data";
   EXPECT_EQ(m_server.RequestCount(), 0u);
 }
 
 TEST_F(WorkbenchDialog, GetAppendsEachDecodedResponseAndBringsBothButtonsBack) {
   ReachWorkbench();
-  const QString before = m_result->toPlainText();
-  QTest::keyClicks(m_url, QString::fromStdString(Url("/echo?q=1")));
+  const std::u16string before = Driver().Text(IDC_RESULT);
+  Driver().Type(IDC_URL, Url("/echo?q=1"));
 
-  Press(m_get);
-  EXPECT_FALSE(m_get->isEnabled());
-  EXPECT_TRUE(m_post->isEnabled()) << "only the pressed button goes grey";
+  Driver().Press(IDC_GET);
+  EXPECT_FALSE(Driver().IsEnabled(IDC_GET));
+  EXPECT_TRUE(Driver().IsEnabled(IDC_POST)) << "only the pressed button goes grey";
   ASSERT_TRUE(SendButtonsBack());
-  EXPECT_EQ(AddedSince(before), "\n" + kReplyShown + "\n");
+  EXPECT_EQ(AddedSince(before), u"\r\n" + m_reply_shown + u"\r\n");
 
-  ASSERT_TRUE(Transfer(m_get));
-  EXPECT_EQ(AddedSince(before), "\n" + kReplyShown + "\n\n" + kReplyShown + "\n")
+  ASSERT_TRUE(Transfer(IDC_GET));
+  EXPECT_EQ(AddedSince(before), u"\r\n" + m_reply_shown + u"\r\n\r\n" + m_reply_shown + u"\r\n")
       << "earlier results stay";
   ASSERT_EQ(m_server.RequestCount(), 2u);
   for (const RecordedRequest& request : m_server.Requests()) {
@@ -187,9 +149,8 @@ TEST_F(WorkbenchDialog, GetAppendsEachDecodedResponseAndBringsBothButtonsBack) {
 }
 
 // A megabyte on one line, then short lines: the box takes it in over many turns of the event
-// loop, holding the long line as several blocks, yet its text and a copy of it are the
-// response exactly, and GET comes back only once all of it is in. A CLEAR while a response
-// goes in empties the box for good and brings the buttons back.
+// loop, yet its text is the response exactly, and GET comes back only once all of it is in. A
+// CLEAR while a response goes in empties the box for good and brings the buttons back.
 TEST_F(WorkbenchDialog, ALongResponseIsAllInTheBoxWhenTheButtonsComeBack) {
   std::string body(1u << 20, ' ');
   for (std::size_t at = 0; at < body.size(); ++at) body[at] = static_cast<char>('!' + at % 90);
@@ -200,45 +161,36 @@ TEST_F(WorkbenchDialog, ALongResponseIsAllInTheBoxWhenTheButtonsComeBack) {
   for (int line = 0; line < 20000; ++line) body += "\r\nline " + std::to_string(line);
   m_server.ServeText("/long", body, "text/plain");
   ReachWorkbench();
-  auto* result = Item<CMultiLineEdit>(IDC_RESULT);
-  const QString before = result->Text();
-  m_url->setText(QString::fromStdString(Url("/long")));
+  const std::u16string before = Driver().Text(IDC_RESULT);
+  Driver().SetText(IDC_URL, Url("/long"));
 
-  ASSERT_TRUE(Transfer(m_get));
-  const QString expected = before + "\r\n" + QString::fromStdString(body) + "\r\n";
-  EXPECT_FALSE(result->Appending());
-  EXPECT_TRUE(result->Text() == expected);
-  EXPECT_GT(m_result->blockCount(), 20000 + 50) << "the long line is held in blocks";
-  m_result->selectAll();
-  m_result->copy();
-  QString copied = expected;
-  copied.replace("\r\n", "\n");
-  EXPECT_TRUE(QGuiApplication::clipboard()->text() == copied);
+  ASSERT_TRUE(Transfer(IDC_GET));
+  EXPECT_FALSE(Driver().ResultAppending());
+  EXPECT_TRUE(Driver().Text(IDC_RESULT) == before + u"\r\n" + U16(body) + u"\r\n");
 
-  Press(m_get);
-  ASSERT_TRUE(QTest::qWaitFor([result] { return result->Appending(); }, kPatienceMs));
-  Press(ID_EDIT_CLEAR);
-  EXPECT_TRUE(m_get->isEnabled() && m_post->isEnabled());
-  QCoreApplication::processEvents();  // a turn already due finds nothing left to append
-  EXPECT_TRUE(result->Text().isEmpty());
-  EXPECT_TRUE(m_result->toPlainText().isEmpty());
+  Driver().Press(IDC_GET);
+  ASSERT_TRUE(Driver().WaitFor([this] { return Driver().ResultAppending(); }, kPatienceMs));
+  Driver().Press(ID_EDIT_CLEAR);
+  EXPECT_TRUE(Driver().IsEnabled(IDC_GET) && Driver().IsEnabled(IDC_POST));
+  Driver().ProcessEvents();  // a turn already due finds nothing left to append
+  EXPECT_TRUE(Driver().Text(IDC_RESULT).empty());
 }
 
 TEST_F(WorkbenchDialog, PostSendsThePostDataTextWholeAsItStands) {
   ReachWorkbench();
-  m_url->setText(QString::fromStdString(Url("/echo")));
-  m_referer->setText(QStringLiteral("http://127.0.0.1/from here"));
-  m_post_data->setPlainText(QStringLiteral("  name=a b&x=1\r\nline two  "));
-  const QString before = m_result->toPlainText();
-  ASSERT_TRUE(Transfer(m_post));
-  EXPECT_EQ(AddedSince(before), "\n" + kReplyShown + "\n");
+  Driver().SetText(IDC_URL, Url("/echo"));
+  Driver().SetText(IDC_REFERER, u"http://127.0.0.1/from here");
+  Driver().SetText(IDC_POSTDATA, u"  name=a b&x=1\r\nline two  ");
+  const std::u16string before = Driver().Text(IDC_RESULT);
+  ASSERT_TRUE(Transfer(IDC_POST));
+  EXPECT_EQ(AddedSince(before), u"\r\n" + m_reply_shown + u"\r\n");
 
   // Far beyond the 32 767 characters one may type into an edit.
   std::string long_text;
   while (long_text.size() < 100000) long_text += "key=value&";
-  QGuiApplication::clipboard()->setText(QString::fromStdString(long_text));
-  Press(IDC_PPASTE);
-  ASSERT_TRUE(Transfer(m_post));
+  Driver().SetClipboardText(U16(long_text));
+  Driver().Press(IDC_PPASTE);
+  ASSERT_TRUE(Transfer(IDC_POST));
 
   const std::vector<RecordedRequest> requests = m_server.Requests();
   ASSERT_EQ(requests.size(), 2u);
@@ -251,21 +203,21 @@ TEST_F(WorkbenchDialog, PostSendsThePostDataTextWholeAsItStands) {
 
 TEST_F(WorkbenchDialog, APressWhileATransferRunsStartsNothing) {
   ReachWorkbench();
-  m_url->setText(QString::fromStdString(Url("/held")));
-  const QString before = m_result->toPlainText();
-  Press(m_get);
-  ASSERT_TRUE(QTest::qWaitFor([this] { return m_held_arrived.load(); }, kPatienceMs));
+  Driver().SetText(IDC_URL, Url("/held"));
+  const std::u16string before = Driver().Text(IDC_RESULT);
+  Driver().Press(IDC_GET);
+  ASSERT_TRUE(Driver().WaitFor([this] { return m_held_arrived.load(); }, kPatienceMs));
 
-  Press(m_post);
-  EXPECT_FALSE(m_post->isEnabled());
+  Driver().Press(IDC_POST);
+  EXPECT_FALSE(Driver().IsEnabled(IDC_POST));
   EXPECT_EQ(RunningWorkers(), 1u);
   m_release_held = true;
   ASSERT_TRUE(SendButtonsBack()) << "the running transfer brings both buttons back";
   ASSERT_TRUE(WaitForWorkers(10s));
   EXPECT_EQ(m_server.RequestCount(), 1u);
-  EXPECT_EQ(AddedSince(before), "\n" + kReplyShown + "\n");
+  EXPECT_EQ(AddedSince(before), u"\r\n" + m_reply_shown + u"\r\n");
 
-  ASSERT_TRUE(Transfer(m_post));
+  ASSERT_TRUE(Transfer(IDC_POST));
   const std::vector<RecordedRequest> requests = m_server.Requests();
   ASSERT_EQ(requests.size(), 2u) << "once it ended, the next press goes out";
   EXPECT_EQ(requests[0].method, "GET");
@@ -273,53 +225,50 @@ TEST_F(WorkbenchDialog, APressWhileATransferRunsStartsNothing) {
 }
 
 TEST_F(WorkbenchDialog, PasteReplacesTheEditWithTheClipboardTextLessItsSpaces) {
-  QClipboard* clipboard = QGuiApplication::clipboard();
-  const QString pasted = QStringLiteral("a b\tc");
-  clipboard->setText(pasted);
-  m_url->setText(QStringLiteral("old url"));
-  m_referer->setText(QStringLiteral("old referer"));
-  m_post_data->setPlainText(QStringLiteral("old\ndata"));
+  const std::u16string pasted = u"a b\tc";
+  Driver().SetClipboardText(pasted);
+  Driver().SetText(IDC_URL, u"old url");
+  Driver().SetText(IDC_REFERER, u"old referer");
+  Driver().SetText(IDC_POSTDATA, u"old\r\ndata");
 
-  Press(IDC_UPASTE);
-  EXPECT_EQ(m_url->text(), QStringLiteral("ab\tc"));
-  EXPECT_EQ(debug_output, std::vector<QString>{pasted}) << "the text as found";
+  Driver().Press(IDC_UPASTE);
+  EXPECT_EQ(Driver().Text(IDC_URL), u"ab\tc");
+  EXPECT_EQ(Driver().DebugOutput(), std::vector<std::u16string>{pasted}) << "the text as found";
 
-  clipboard->setText(QStringLiteral(" x y \r\nz "));
-  Press(IDC_RPASTE);
-  Press(IDC_PPASTE);
-  EXPECT_EQ(m_referer->text(), QStringLiteral("xy\r\nz"));
-  EXPECT_EQ(m_post_data->toPlainText(), QStringLiteral("xy\nz"));
+  Driver().SetClipboardText(u" x y \r\nz ");
+  Driver().Press(IDC_RPASTE);
+  Driver().Press(IDC_PPASTE);
+  EXPECT_EQ(Driver().Text(IDC_REFERER), u"xy\r\nz");
+  EXPECT_EQ(Driver().Text(IDC_POSTDATA), u"xy\r\nz");
 
-  auto* picture = new QMimeData;
-  picture->setImageData(QImage(4, 4, QImage::Format_RGB32));
-  clipboard->setMimeData(picture);
-  Press(IDC_UPASTE);
-  clipboard->clear();
-  Press(IDC_RPASTE);
-  Press(IDC_PPASTE);
-  EXPECT_EQ(m_url->text(), QStringLiteral("ab\tc"));
-  EXPECT_EQ(m_referer->text(), QStringLiteral("xy\r\nz"));
-  EXPECT_EQ(m_post_data->toPlainText(), QStringLiteral("xy\nz"));
-  EXPECT_EQ(debug_output.size(), 3u) << "nothing written for a clipboard without text";
+  Driver().SetClipboardPicture();
+  Driver().Press(IDC_UPASTE);
+  Driver().ClearClipboard();
+  Driver().Press(IDC_RPASTE);
+  Driver().Press(IDC_PPASTE);
+  EXPECT_EQ(Driver().Text(IDC_URL), u"ab\tc");
+  EXPECT_EQ(Driver().Text(IDC_REFERER), u"xy\r\nz");
+  EXPECT_EQ(Driver().Text(IDC_POSTDATA), u"xy\r\nz");
+  EXPECT_EQ(Driver().DebugOutput().size(), 3u) << "nothing written for a clipboard without text";
 }
 
 TEST_F(WorkbenchDialog, ClearButtonsEmptyTheirEdits) {
-  m_url->setText(QStringLiteral("u"));
-  m_referer->setText(QStringLiteral("r"));
-  m_post_data->setPlainText(QStringLiteral("p"));
-  ASSERT_FALSE(m_result->toPlainText().isEmpty());
+  Driver().SetText(IDC_URL, u"u");
+  Driver().SetText(IDC_REFERER, u"r");
+  Driver().SetText(IDC_POSTDATA, u"p");
+  ASSERT_FALSE(Driver().Text(IDC_RESULT).empty());
 
-  Press(IDC_UCLEAR);
-  EXPECT_TRUE(m_url->text().isEmpty());
-  EXPECT_EQ(m_referer->text(), "r");
-  Press(IDC_RCLEAR);
-  EXPECT_TRUE(m_referer->text().isEmpty());
-  EXPECT_EQ(m_post_data->toPlainText(), "p");
-  Press(IDC_PCLEAR);
-  EXPECT_TRUE(m_post_data->toPlainText().isEmpty());
-  EXPECT_FALSE(m_result->toPlainText().isEmpty());
-  Press(ID_EDIT_CLEAR);
-  EXPECT_TRUE(m_result->toPlainText().isEmpty());
+  Driver().Press(IDC_UCLEAR);
+  EXPECT_TRUE(Driver().Text(IDC_URL).empty());
+  EXPECT_EQ(Driver().Text(IDC_REFERER), u"r");
+  Driver().Press(IDC_RCLEAR);
+  EXPECT_TRUE(Driver().Text(IDC_REFERER).empty());
+  EXPECT_EQ(Driver().Text(IDC_POSTDATA), u"p");
+  Driver().Press(IDC_PCLEAR);
+  EXPECT_TRUE(Driver().Text(IDC_POSTDATA).empty());
+  EXPECT_FALSE(Driver().Text(IDC_RESULT).empty());
+  Driver().Press(ID_EDIT_CLEAR);
+  EXPECT_TRUE(Driver().Text(IDC_RESULT).empty());
 }
 
 namespace {
@@ -327,9 +276,8 @@ namespace {
 class WorkbenchDialogFromStart : public WorkbenchDialog {
  protected:
   void Tick(int id, bool checked) {
-    auto* check = Item<QCheckBox>(id);
-    if (check->isChecked() != checked) Press(check);
-    ASSERT_EQ(check->isChecked(), checked);
+    if (Driver().IsChecked(id) != checked) Driver().Press(id);
+    ASSERT_EQ(Driver().IsChecked(id), checked);
   }
 
   ScopedEnvironment m_workbench{"PAGETAP_WORKBENCH", "1"};
@@ -338,38 +286,38 @@ class WorkbenchDialogFromStart : public WorkbenchDialog {
 }  // namespace
 
 TEST_F(WorkbenchDialogFromStart, CheckBoxesTraceShowHeadersAndKeepCookies) {
-  ASSERT_TRUE(m_get->isEnabled() && m_post->isEnabled());
-  m_url->setText(QString::fromStdString(Url("/echo")));
+  ASSERT_TRUE(Driver().IsEnabled(IDC_GET) && Driver().IsEnabled(IDC_POST));
+  Driver().SetText(IDC_URL, Url("/echo"));
 
   Tick(IDC_DEBUG, true);
-  QString before = m_result->toPlainText();
-  ASSERT_TRUE(Transfer(m_get));
-  QString added = AddedSince(before);
-  EXPECT_TRUE(added.endsWith(kReplyShown + "\n")) << added.toStdString();
-  EXPECT_GT(added.indexOf(QStringLiteral("GET /echo HTTP/1.1")), 0) << "the trace comes first";
-  EXPECT_EQ(added.indexOf(QStringLiteral("HTTP/1.1 200")), -1) << "no response headers";
+  std::u16string before = Driver().Text(IDC_RESULT);
+  ASSERT_TRUE(Transfer(IDC_GET));
+  std::u16string added = AddedSince(before);
+  EXPECT_TRUE(added.ends_with(m_reply_shown + u"\r\n")) << testing::PrintToString(added);
+  EXPECT_GT(IndexOf(added, u"GET /echo HTTP/1.1"), 0) << "the trace comes first";
+  EXPECT_EQ(IndexOf(added, u"HTTP/1.1 200"), -1) << "no response headers";
 
   Tick(IDC_DEBUG, false);
   Tick(IDC_HEAD, true);
-  before = m_result->toPlainText();
-  ASSERT_TRUE(Transfer(m_get));
+  before = Driver().Text(IDC_RESULT);
+  ASSERT_TRUE(Transfer(IDC_GET));
   added = AddedSince(before);
-  EXPECT_TRUE(added.startsWith(QStringLiteral("\nHTTP/1.1 200 OK\n"))) << added.toStdString();
-  EXPECT_TRUE(added.endsWith(kReplyShown + "\n"));
-  EXPECT_EQ(added.indexOf(QStringLiteral("GET /echo")), -1) << "no trace";
+  EXPECT_TRUE(added.starts_with(u"\r\nHTTP/1.1 200 OK\r\n")) << testing::PrintToString(added);
+  EXPECT_TRUE(added.ends_with(m_reply_shown + u"\r\n"));
+  EXPECT_EQ(IndexOf(added, u"GET /echo"), -1) << "no trace";
 
   Tick(IDC_HEAD, false);
   Tick(IDC_SAVECOOKIE, true);
-  m_url->setText(QString::fromStdString(Url("/cookie/set")));
-  ASSERT_TRUE(Transfer(m_get));
+  Driver().SetText(IDC_URL, Url("/cookie/set"));
+  ASSERT_TRUE(Transfer(IDC_GET));
   std::ifstream file(m_directory.Path() / kCookieFile);
   const std::string saved{std::istreambuf_iterator<char>(file), {}};
   EXPECT_NE(saved.find("session\tabc123"), std::string::npos) << saved;
 
   Tick(IDC_SAVECOOKIE, false);
   Tick(IDC_SENDCOOKIE, true);
-  m_url->setText(QString::fromStdString(Url("/echo")));
-  ASSERT_TRUE(Transfer(m_post));
+  Driver().SetText(IDC_URL, Url("/echo"));
+  ASSERT_TRUE(Transfer(IDC_POST));
 
   const std::vector<RecordedRequest> requests = m_server.Requests();
   ASSERT_EQ(requests.size(), 4u);

@@ -3,8 +3,8 @@
 // Makes one of the dialog's controls from its template entry: the Qt widget that stands for
 // the template's class and styles, placed and sized in pixels, carrying its control id.
 
+#include "qt/DialogUnits.h"
 #include "ui/DialogTemplate.h"
-#include "ui/DialogUnits.h"
 
 class QWidget;
 

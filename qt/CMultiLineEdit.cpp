@@ -1,4 +1,6 @@
-#include "ui/CMultiLineEdit.h"
+#include "qt/CMultiLineEdit.h"
+
+#include "qt/WideText.h"
 
 #include <QElapsedTimer>
 #include <QMimeData>
@@ -35,8 +37,7 @@ std::size_t SliceEnd(const std::u16string& text, std::size_t from) {
 }
 
 QString Slice(const std::u16string& text, std::size_t from, std::size_t to) {
-  return QString(reinterpret_cast<const QChar*>(text.data() + from),
-                 static_cast<qsizetype>(to - from));
+  return ToQString(std::u16string_view(text).substr(from, to - from));
 }
 
 // The text as the document will hold it, each line break as CR LF: CR LF, a lone CR or LF, a

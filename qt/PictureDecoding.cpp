@@ -1,4 +1,4 @@
-#include "ui/PictureDecoding.h"
+#include "qt/PictureDecoding.h"
 
 #include "platform/Limits.h"
 

@@ -1,8 +1,8 @@
-#include "ui/CFileObjLooker.h"
+#include "qt/CFileObjLooker.h"
 
 #include "platform/Workers.h"
-#include "ui/PictureDecoding.h"
-#include "ui/WorkerNoticeEvent.h"
+#include "qt/PictureDecoding.h"
+#include "qt/WorkerNoticeEvent.h"
 
 #include <QEvent>
 #include <QPainter>

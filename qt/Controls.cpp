@@ -1,7 +1,7 @@
-#include "ui/Controls.h"
+#include "qt/Controls.h"
 
-#include "ui/CFileObjLooker.h"
-#include "ui/CMultiLineEdit.h"
+#include "qt/CFileObjLooker.h"
+#include "qt/CMultiLineEdit.h"
 
 #include <QCheckBox>
 #include <QHeaderView>

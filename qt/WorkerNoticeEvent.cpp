@@ -1,4 +1,4 @@
-#include "ui/WorkerNoticeEvent.h"
+#include "qt/WorkerNoticeEvent.h"
 
 #include <QCoreApplication>
 

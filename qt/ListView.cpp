@@ -1,4 +1,6 @@
-#include "ui/ListView.h"
+#include "qt/ListView.h"
+
+#include "qt/WideText.h"
 
 #include <QEvent>
 #include <QFontMetrics>
@@ -9,27 +11,7 @@
 #include <QToolTip>
 #include <QTreeWidget>
 
-#include <array>
-#include <span>
-
 namespace {
-
-constexpr std::array<const char*, 4> kUserColumns = {"  name        ", "大小", "查看   ",
-                                                     "desc              "};
-constexpr std::array<const char*, 3> kVideoColumns = {"  video_intro", "大小", "查看   "};
-constexpr std::array<const char*, 2> kFetchingColumns = {"  video_intro", "大小"};
-
-std::span<const char* const> Captions(ListColumnSet set) {
-  switch (set) {
-    case ListColumnSet::UserView:
-      return kUserColumns;
-    case ListColumnSet::VideoView:
-      return kVideoColumns;
-    case ListColumnSet::Fetching:
-      break;
-  }
-  return kFetchingColumns;
-}
 
 // Lives on the list's viewport, where the tooltip events arrive. A cell holds at most
 // kListCellChars characters, so measuring it is cheap.
@@ -64,24 +46,18 @@ class CutCellToolTips : public QObject {
 }  // namespace
 
 // Each column is as wide as its caption plus 15 pixels.
-void ResetListView(QTreeWidget& list, ListColumnSet set) {
+void ResetListView(QTreeWidget& list, std::span<const std::u16string_view> captions) {
   list.clear();
   list.setColumnCount(0);
-  QStringList captions;
-  for (const char* caption : Captions(set)) captions << QString::fromUtf8(caption);
-  list.setHeaderLabels(captions);
+  QStringList headers;
+  for (std::u16string_view caption : captions) {
+    headers << ToQString(caption);
+  }
+  list.setHeaderLabels(headers);
   const QFontMetrics metrics = list.fontMetrics();
-  for (int column = 0; column < captions.size(); ++column) {
-    list.header()->resizeSection(column, metrics.horizontalAdvance(captions[column]) + 15);
+  for (int column = 0; column < headers.size(); ++column) {
+    list.header()->resizeSection(column, metrics.horizontalAdvance(headers[column]) + 15);
   }
-}
-
-std::optional<int> SelectedRow(const QTreeWidget& list) {
-  std::optional<int> selected;
-  for (int row = 0; row < list.topLevelItemCount(); ++row) {
-    if (list.topLevelItem(row)->isSelected()) selected = row;
-  }
-  return selected;
 }
 
 void SetListBusy(QTreeWidget& list, bool busy) {
