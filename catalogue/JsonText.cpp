@@ -3,7 +3,6 @@
 #include "platform/Limits.h"
 
 #include <json/reader.h>
-#include <malloc.h>
 
 #include <charconv>
 #include <cstring>
@@ -11,6 +10,10 @@
 #include <memory>
 #include <mutex>
 #include <system_error>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -70,7 +73,9 @@ bool WithDocument(const std::string& text, const std::function<void(const Json::
 void ReturnDocumentMemory() {
   if (!large_document_parsed) return;
   large_document_parsed = false;
+#ifdef __GLIBC__
   malloc_trim(0);
+#endif
 }
 
 bool ReadText(const Json::Value& object, const char* key, std::string& field) {

@@ -15,7 +15,8 @@ bool WithDocument(const std::string& text, const std::function<void(const Json::
 
 // The tree of a large document leaves its memory free in the thread's own malloc arena, where
 // the tree of the next page reuses it. This gives that memory back to the system; a worker
-// calls it once its fetch is done.
+// calls it once its fetch is done. Only glibc's malloc is asked; elsewhere (Windows' heap)
+// nothing is done.
 void ReturnDocumentMemory();
 
 // Reads member `key` of `object` into `field` when it is present: a string gives its bytes, a

@@ -2,7 +2,9 @@
 
 #include "demo/HtmlPages.h"
 
+#ifndef _WIN32
 #include <sys/socket.h>
+#endif
 
 #include <chrono>
 #include <ctime>
@@ -16,7 +18,11 @@ constexpr int kLongestPort = 65535;
 std::string LocalTime() {
   const std::time_t now = std::time(nullptr);
   std::tm parts{};
+#ifdef _WIN32
+  localtime_s(&parts, &now);
+#else
   localtime_r(&now, &parts);
+#endif
   char text[32];
   std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &parts);
   return text;
@@ -27,10 +33,17 @@ std::string LocalTime() {
 DemoService::DemoService(LogSink log)
     : m_log(std::move(log)), m_catalogue(m_data, m_base), m_playground(m_stop) {
   // SO_REUSEADDR alone: a restart may take the port over at once, but a second service can't
-  // share it (httplib's default adds SO_REUSEPORT).
+  // share it (httplib's default adds SO_REUSEPORT). Windows lets a restart take the port anyway,
+  // and its SO_REUSEADDR would let a second service share it, so there the port is exclusive.
   m_server.set_socket_options([](socket_t socket) {
+#ifdef _WIN32
+    const BOOL yes = TRUE;
+    setsockopt(socket, SOL_SOCKET, SO_EXCLUSIVEADDRUSE, reinterpret_cast<const char*>(&yes),
+               sizeof yes);
+#else
     const int yes = 1;
     setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+#endif
   });
   // An idle kept-alive connection holds a worker this long after the service is told to stop.
   m_server.set_keep_alive_timeout(1);

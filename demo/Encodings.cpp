@@ -1,6 +1,10 @@
 #include "demo/Encodings.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <iconv.h>
+#endif
 
 #define ZLIB_CONST
 #include <zlib.h>
@@ -26,6 +30,30 @@ std::string GzipCompress(const std::string& plain) {
   return result == Z_STREAM_END ? packed : std::string();
 }
 
+#ifdef _WIN32
+
+// Through UTF-16, as Windows converts, into code page 936, which holds all of GB2312 (20936,
+// GB2312 alone, is missing from some systems); a character it lacks is reported, not replaced.
+std::string Utf8ToGb2312(const std::string& text) {
+  constexpr UINT kGbk = 936;
+  const int length = static_cast<int>(text.size());
+  const int units =
+      MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), length, nullptr, 0);
+  if (units <= 0) return {};
+  std::wstring wide(static_cast<std::size_t>(units), L'\0');
+  MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), length, wide.data(), units);
+  BOOL lacked = FALSE;
+  const int bytes = WideCharToMultiByte(kGbk, WC_NO_BEST_FIT_CHARS, wide.data(), units, nullptr, 0,
+                                        nullptr, &lacked);
+  if (bytes <= 0 || lacked) return {};
+  std::string out(static_cast<std::size_t>(bytes), '\0');
+  WideCharToMultiByte(kGbk, WC_NO_BEST_FIT_CHARS, wide.data(), units, out.data(), bytes, nullptr,
+                      &lacked);
+  return lacked ? std::string() : out;
+}
+
+#else
+
 std::string Utf8ToGb2312(const std::string& text) {
   const iconv_t converter = iconv_open("GB2312", "UTF-8");
   if (converter == reinterpret_cast<iconv_t>(-1)) return {};
@@ -41,5 +69,7 @@ std::string Utf8ToGb2312(const std::string& text) {
   out.resize(out.size() - out_left);
   return out;
 }
+
+#endif
 
 }  // namespace pagetap::demo

@@ -1,7 +1,8 @@
 #pragma once
 
 // The screenshot pictures: three frames of a made-up clip side by side, drawn from the
-// video's number so that no two videos look alike, encoded as JPEG with Qt (no display needed).
+// video's number so that no two videos look alike, encoded as JPEG with Qt (no display needed),
+// on Windows with GDI+.
 
 #include <string>
 

@@ -1,15 +1,22 @@
 // pagetap-demo-service [--host ADDRESS] [--port PORT]
 //
 // Serves the made-up video service on ADDRESS:PORT (default 127.0.0.1:8765; port 0 picks a
-// free one) until SIGINT or SIGTERM. The first line on stdout is "listening on
-// http://HOST:PORT"; after it comes one line per request.
+// free one) until SIGINT or SIGTERM (on Windows: Ctrl+C, Ctrl+Break or the console closing).
+// The first line on stdout is "listening on http://HOST:PORT"; after it comes one line per
+// request.
 
 #include "demo/DemoService.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <pthread.h>
 #include <signal.h>
+#endif
 
 #include <charconv>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <ctime>
 #include <iostream>
@@ -84,6 +91,38 @@ void PrintLine(const std::string& line) {
   std::cout << line << std::endl;
 }
 
+#ifdef _WIN32
+
+// What asked the service to stop: the console event's name, set by the handler, which Windows
+// runs on a thread of its own.
+std::mutex stop_mutex;
+std::condition_variable stop_requested;
+const char* stop_request = nullptr;
+
+BOOL WINAPI OnConsoleEvent(DWORD event) {
+  const char* name = event == CTRL_C_EVENT ? "INT" : event == CTRL_BREAK_EVENT ? "BREAK" : "CLOSE";
+  {
+    const std::lock_guard lock(stop_mutex);
+    stop_request = name;
+  }
+  stop_requested.notify_all();
+  return TRUE;
+}
+
+// The name of what asked the service to stop, or empty when serving ended on its own.
+std::string WaitForStopRequest(const pagetap::demo::DemoService& service) {
+  std::unique_lock lock(stop_mutex);
+  while (service.Running()) {
+    if (stop_requested.wait_for(lock, std::chrono::seconds(1),
+                                [] { return stop_request != nullptr; })) {
+      return stop_request;
+    }
+  }
+  return {};
+}
+
+#else
+
 // The signal that asked the service to stop, or 0 when serving ended on its own.
 int WaitForStopRequest(const sigset_t& signals, const pagetap::demo::DemoService& service) {
   const timespec poll{1, 0};
@@ -93,6 +132,8 @@ int WaitForStopRequest(const sigset_t& signals, const pagetap::demo::DemoService
   }
   return 0;
 }
+
+#endif
 
 }  // namespace
 
@@ -107,6 +148,9 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+#ifdef _WIN32
+  SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
+#else
   // Blocked before any thread starts, so that every thread inherits the mask and the
   // signals wait for WaitForStopRequest.
   sigset_t signals;
@@ -114,6 +158,7 @@ int main(int argc, char** argv) {
   sigaddset(&signals, SIGINT);
   sigaddset(&signals, SIGTERM);
   pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+#endif
 
   pagetap::demo::DemoService service(PrintLine);
   const std::string error = service.Start(options->host, options->port);
@@ -123,6 +168,15 @@ int main(int argc, char** argv) {
   }
   PrintLine("listening on " + service.BaseUrl());
 
+#ifdef _WIN32
+  const std::string request = WaitForStopRequest(service);
+  service.Stop();
+  if (request.empty()) {
+    std::cerr << "pagetap-demo-service: serving ended unexpectedly\n";
+    return 1;
+  }
+  PrintLine("stopped on " + request);
+#else
   const int signal = WaitForStopRequest(signals, service);
   service.Stop();
   if (signal == 0) {
@@ -130,5 +184,6 @@ int main(int argc, char** argv) {
     return 1;
   }
   PrintLine(std::string("stopped on ") + sigabbrev_np(signal));
+#endif
   return 0;
 }

@@ -21,6 +21,8 @@ std::atomic<std::int32_t> whole_timeout{TransferTimeouts{}.whole_seconds};
 
 }  // namespace
 
+void GlobalInit() { curl_global_init(CURL_GLOBAL_DEFAULT); }
+
 void SetTransferTimeouts(TransferTimeouts timeouts) {
   connect_timeout = timeouts.connect_seconds;
   whole_timeout = timeouts.whole_seconds;

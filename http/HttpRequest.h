@@ -14,6 +14,11 @@
 
 namespace myCurl {
 
+// libcurl's process-wide set-up (on Windows, Winsock's). A program calls it once at start,
+// before it starts any thread: the first transfer would otherwise do it on a worker, where
+// libcurl does not promise it is safe.
+void GlobalInit();
+
 // The time-outs every request made from now on takes, in whole seconds.
 struct TransferTimeouts {
   std::int32_t connect_seconds = static_cast<std::int32_t>(kConnectTimeLimit.count());

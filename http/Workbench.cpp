@@ -1,5 +1,6 @@
 #include "http/Workbench.h"
 
+#include "http/CreateRequest.h"
 #include "http/ResponseText.h"
 #include "http/Trace.h"
 

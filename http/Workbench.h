@@ -5,7 +5,7 @@
 // sets the TransferSwitches; a worker then runs WorkbenchGet or WorkbenchPost followed by
 // DecodeResponseText, and the UI thread reads ResultText once the worker's ShowResult arrives.
 
-#include "http/CreateRequest.h"
+#include "http/RequestKind.h"
 
 #include <string>
 

@@ -1,8 +1,12 @@
 #include "platform/HugePages.h"
 
+#if __has_include(<sys/mman.h>)
 #include <sys/mman.h>
+#endif
 
 #include <cstdint>
+
+#ifdef MADV_HUGEPAGE
 
 namespace {
 constexpr std::uintptr_t kHugePageBytes = std::uintptr_t{2} << 20;
@@ -16,3 +20,10 @@ void AdviseHugePages(void* data, std::size_t bytes) {
   // Advice only: a kernel that refuses it fills the buffer in small pages as before.
   madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
 }
+
+#else
+
+// No such advice here (Windows): the buffer fills in the platform's own pages.
+void AdviseHugePages(void*, std::size_t) {}
+
+#endif

@@ -3,6 +3,7 @@
 #include "catalogue/UserList.h"
 #include "platform/Notices.h"
 #include "platform/Workers.h"
+#include "tests/support/Environment.h"
 #include "tests/support/NoticeLog.h"
 #include "tests/support/ServiceDocuments.h"
 #include "tests/support/TestServer.h"
@@ -13,7 +14,6 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <map>
 #include <set>
 #include <string>
@@ -23,9 +23,11 @@
 using namespace std::chrono_literals;
 using pagetap::test::PageVideo;
 using pagetap::test::RecordedRequest;
+using pagetap::test::SetEnvironment;
 using pagetap::test::TestServer;
 using pagetap::test::TopListElement;
 using pagetap::test::TopListText;
+using pagetap::test::UnsetEnvironment;
 using pagetap::test::UserPageText;
 
 namespace {
@@ -69,10 +71,12 @@ class ListWorkers : public ::testing::Test {
  protected:
   void TearDown() override {
     EXPECT_TRUE(WaitForWorkers(10s));
-    unsetenv("PAGETAP_API_BASE");
+    UnsetEnvironment("PAGETAP_API_BASE");
   }
 
-  static void UseService(const std::string& base) { setenv("PAGETAP_API_BASE", base.c_str(), 1); }
+  static void UseService(const std::string& base) {
+    SetEnvironment("PAGETAP_API_BASE", base.c_str());
+  }
 
   // The first fill done, with the given users listed, each with one top-list video "top of ...".
   void ListUsers(const std::vector<std::string>& nicknames) {

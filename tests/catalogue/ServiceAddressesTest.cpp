@@ -1,19 +1,21 @@
 #include "catalogue/ServiceRequests.h"
+#include "tests/support/Environment.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+using pagetap::test::SetEnvironment;
+using pagetap::test::UnsetEnvironment;
 
 namespace {
 
 TEST(ServiceAddresses, FollowTheConfiguredBaseAndEncodeOnlyTheNickname) {
-  unsetenv("PAGETAP_API_BASE");
+  UnsetEnvironment("PAGETAP_API_BASE");
   EXPECT_EQ(TopListAddress(),
             "http://127.0.0.1:8765/top_video?count=100&relative=after&type=top_week");
   EXPECT_EQ(UserPagePrefix(),
             "http://127.0.0.1:8765/home_user?day_count=7&relative=after&nickname=");
 
-  setenv("PAGETAP_API_BASE", "https://api.service.test:9000/", 1);
+  SetEnvironment("PAGETAP_API_BASE", "https://api.service.test:9000/");
   EXPECT_EQ(TopListAddress(),
             "https://api.service.test:9000/top_video?count=100&relative=after&type=top_week");
 
@@ -25,9 +27,9 @@ TEST(ServiceAddresses, FollowTheConfiguredBaseAndEncodeOnlyTheNickname) {
   EXPECT_EQ(UserPageAddress("ann", std::nullopt, "http://elsewhere.test/p?n="),
             "http://elsewhere.test/p?n=ann");
 
-  setenv("PAGETAP_API_BASE", "", 1);
+  SetEnvironment("PAGETAP_API_BASE", "");
   EXPECT_EQ(ApiBase(), "http://127.0.0.1:8765") << "an empty setting is no setting";
-  unsetenv("PAGETAP_API_BASE");
+  UnsetEnvironment("PAGETAP_API_BASE");
 }
 
 }  // namespace

@@ -7,18 +7,19 @@
 #include "platform/Notices.h"
 #include "platform/Workers.h"
 #include "tests/demo/RunningService.h"
+#include "tests/support/Environment.h"
 #include "tests/support/NoticeLog.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <set>
 #include <string>
 
 using pagetap::test::Get;
 using pagetap::test::RunningService;
+using pagetap::test::SetEnvironment;
 using pagetap::test::TopListUrl;
 
 namespace {
@@ -54,7 +55,7 @@ TEST(DemoCatalogue, TopListMapsIntoUsersWithTheAwkwardNicknames) {
 
 TEST(DemoCatalogue, EveryUsersPagesEndAndAddTheirVideos) {
   RunningService service;
-  setenv("PAGETAP_API_BASE", service.Url("").c_str(), 1);
+  SetEnvironment("PAGETAP_API_BASE", service.Url("").c_str());
   UserList list;
   MapTopList(list, Get(TopListUrl(service)).body);
   list.EndFirstFill();

@@ -1,9 +1,19 @@
 #include "tests/demo/RunningService.h"
 
-#include <QByteArray>
-#include <QImage>
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <shlwapi.h>
+#include <windows.h>
+// GDI+'s header needs the whole of <windows.h> before it.
+#include <gdiplus.h>
+#else
+#include <QByteArray>
+#include <QImage>
+#endif
+
+#include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -14,6 +24,43 @@ using pagetap::test::PictureByLength;
 using pagetap::test::RunningService;
 
 namespace {
+
+struct PictureSize {
+  int width = 0;
+  int height = 0;
+};
+
+// The size of a JPEG file as the platform's own decoder reads it (Qt's; on Windows GDI+'s);
+// nothing when it does not decode.
+#ifdef _WIN32
+std::optional<PictureSize> DecodedJpegSize(const std::string& bytes) {
+  static const bool started = [] {
+    ULONG_PTR token = 0;
+    const Gdiplus::GdiplusStartupInput input;
+    return Gdiplus::GdiplusStartup(&token, &input, nullptr) == Gdiplus::Ok;
+  }();
+  if (!started) return std::nullopt;
+  const auto release = [](IStream* stream) { stream->Release(); };
+  const std::unique_ptr<IStream, decltype(release)> stream(
+      SHCreateMemStream(reinterpret_cast<const BYTE*>(bytes.data()),
+                        static_cast<UINT>(bytes.size())),
+      release);
+  if (!stream) return std::nullopt;
+  Gdiplus::Bitmap image(stream.get());
+  GUID format{};
+  if (image.GetLastStatus() != Gdiplus::Ok || image.GetRawFormat(&format) != Gdiplus::Ok ||
+      format != Gdiplus::ImageFormatJPEG) {
+    return std::nullopt;
+  }
+  return PictureSize{static_cast<int>(image.GetWidth()), static_cast<int>(image.GetHeight())};
+}
+#else
+std::optional<PictureSize> DecodedJpegSize(const std::string& bytes) {
+  QImage image;
+  if (!image.loadFromData(QByteArray::fromStdString(bytes), "JPG")) return std::nullopt;
+  return PictureSize{image.width(), image.height()};
+}
+#endif
 
 // Every top-list picture, fetched as the program fetches it, is a three-frame JPEG of its
 // own, except a few that answer 404 or an HTML page instead, as real services do.
@@ -30,11 +77,12 @@ TEST(DemoPictures, TopListPicturesDecodeExceptAFewDeliberateFailures) {
     ASSERT_EQ(address, PictureByDot(screenshot));
 
     const auto answer = Get(address);
-    QImage image;
-    if (answer.status == 200 && image.loadFromData(QByteArray::fromStdString(answer.body), "JPG")) {
+    const std::optional<PictureSize> size =
+        answer.status == 200 ? DecodedJpegSize(answer.body) : std::nullopt;
+    if (size) {
       ++pictures;
-      EXPECT_EQ(image.width(), 480) << address;
-      EXPECT_EQ(image.height(), 120) << address;
+      EXPECT_EQ(size->width, 480) << address;
+      EXPECT_EQ(size->height, 120) << address;
       EXPECT_LT(answer.body.size(), 50'000u) << address;
       distinct.insert(answer.body);
     } else if (answer.status == 404) {

@@ -1,21 +1,133 @@
 #include "tests/demo/RunningService.h"
 
 #include <gtest/gtest.h>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 using pagetap::test::Get;
 using pagetap::test::RunningService;
 
+#ifndef _WIN32
 extern char** environ;
+#endif
 
 namespace {
+
+#ifdef _WIN32
+
+// What stops the service, and the name it then prints: on Windows the console's Ctrl+C.
+const std::vector<std::pair<DWORD, std::string>> kStopRequests = {{CTRL_C_EVENT, "INT"}};
+
+// The service's path: PAGETAP_DEMO_SERVICE is relative to the folder of this test program.
+std::wstring ServicePath() {
+  std::wstring self(MAX_PATH, L'\0');
+  self.resize(GetModuleFileNameW(nullptr, self.data(), static_cast<DWORD>(self.size())));
+  const std::string relative = PAGETAP_DEMO_SERVICE;
+  return self.substr(0, self.find_last_of(L"\\/") + 1) +
+         std::wstring(relative.begin(), relative.end());
+}
+
+// pagetap-demo-service run as a child process, its stdout read line by line.
+class ServiceProcess {
+ public:
+  explicit ServiceProcess(const std::vector<std::string>& options) {
+    SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    HANDLE write_end = nullptr;
+    if (!CreatePipe(&m_out, &write_end, &inherited, 0)) {
+      ADD_FAILURE() << "no pipe";
+      m_out = nullptr;
+      return;
+    }
+    SetHandleInformation(m_out, HANDLE_FLAG_INHERIT, 0);
+    std::wstring command = L"\"" + ServicePath() + L"\"";
+    for (const std::string& option : options) {
+      command += L" \"" + std::wstring(option.begin(), option.end()) + L"\"";
+    }
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    startup.hStdOutput = write_end;
+    startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+    PROCESS_INFORMATION started{};
+    // A console of its own, without a window, which Signal attaches to.
+    constexpr DWORD kFlags = CREATE_NO_WINDOW;
+    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, kFlags, nullptr, nullptr,
+                        &startup, &started)) {
+      ADD_FAILURE() << "could not start the demo service";
+    } else {
+      CloseHandle(started.hThread);
+      m_process = started.hProcess;
+      m_id = started.dwProcessId;
+    }
+    CloseHandle(write_end);
+  }
+
+  ~ServiceProcess() {
+    if (m_process) {
+      TerminateProcess(m_process, 1);
+      WaitForSingleObject(m_process, INFINITE);
+      CloseHandle(m_process);
+    }
+    if (m_out) CloseHandle(m_out);
+  }
+
+  // The next line without its line end (CR LF here); empty once stdout is closed.
+  std::string ReadLine() {
+    std::string line;
+    char c = 0;
+    DWORD got = 0;
+    while (ReadFile(m_out, &c, 1, &got, nullptr) && got == 1 && c != '\n') line += c;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return line;
+  }
+
+  // A console's events reach only the processes attached to it: this one joins the service's
+  // for as long as it takes to send one to all of them, ignoring it itself.
+  void Signal(DWORD event) {
+    FreeConsole();
+    if (!AttachConsole(m_id)) {
+      ADD_FAILURE() << "could not attach to the service's console";
+      return;
+    }
+    SetConsoleCtrlHandler(nullptr, TRUE);
+    EXPECT_TRUE(GenerateConsoleCtrlEvent(event, 0));
+    FreeConsole();
+  }
+
+  // The exit code.
+  int Wait() {
+    DWORD code = 0;
+    WaitForSingleObject(m_process, INFINITE);
+    GetExitCodeProcess(m_process, &code);
+    CloseHandle(m_process);
+    m_process = nullptr;
+    return static_cast<int>(code);
+  }
+
+ private:
+  HANDLE m_process = nullptr;
+  DWORD m_id = 0;
+  HANDLE m_out = nullptr;
+};
+
+#else
+
+// What stops the service, and the name it then prints.
+const std::vector<std::pair<int, std::string>> kStopRequests = {{SIGINT, sigabbrev_np(SIGINT)},
+                                                                {SIGTERM, sigabbrev_np(SIGTERM)}};
 
 // pagetap-demo-service run as a child process, its stdout read line by line.
 class ServiceProcess {
@@ -75,8 +187,10 @@ class ServiceProcess {
   int m_out = -1;
 };
 
+#endif
+
 TEST(DemoProgram, PrintsItsAddressLogsRequestsAndStopsOnSignals) {
-  for (const int signal : {SIGINT, SIGTERM}) {
+  for (const auto& [signal, name] : kStopRequests) {
     ServiceProcess process({"--port", "0"});
     const std::string first = process.ReadLine();
     const std::string prefix = "listening on http://127.0.0.1:";
@@ -94,7 +208,7 @@ TEST(DemoProgram, PrintsItsAddressLogsRequestsAndStopsOnSignals) {
     EXPECT_NE(lines.find("\"GET /no/such/page\" 404 "), std::string::npos) << lines;
 
     process.Signal(signal);
-    EXPECT_EQ(process.ReadLine(), std::string("stopped on ") + sigabbrev_np(signal));
+    EXPECT_EQ(process.ReadLine(), "stopped on " + name);
     EXPECT_EQ(process.Wait(), 0);
   }
 }

@@ -9,6 +9,7 @@
 #include "platform/Workers.h"
 #include "tests/faults/RawServer.h"
 #include "tests/support/Compression.h"
+#include "tests/support/Environment.h"
 #include "tests/support/ListedUsers.h"
 #include "tests/support/NoticeLog.h"
 #include "tests/support/ServiceDocuments.h"
@@ -19,7 +20,6 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
-#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -33,8 +33,10 @@ using pagetap::test::PostedNotice;
 using pagetap::test::RawEnding;
 using pagetap::test::RawReply;
 using pagetap::test::RawServer;
+using pagetap::test::SetEnvironment;
 using pagetap::test::TopListElement;
 using pagetap::test::TopListText;
+using pagetap::test::UnsetEnvironment;
 using pagetap::test::UserPageText;
 
 namespace {
@@ -79,10 +81,12 @@ class CatalogueFaults : public ::testing::Test {
       RequestShutdown();
       WaitForWorkers(20s);
     }
-    unsetenv("PAGETAP_API_BASE");
+    UnsetEnvironment("PAGETAP_API_BASE");
   }
 
-  static void UseService(const std::string& base) { setenv("PAGETAP_API_BASE", base.c_str(), 1); }
+  static void UseService(const std::string& base) {
+    SetEnvironment("PAGETAP_API_BASE", base.c_str());
+  }
 
   // The first fill done with ann and bob, one top-list video each.
   void ListAnnAndBob() {

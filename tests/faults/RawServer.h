@@ -7,6 +7,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -15,6 +16,13 @@
 namespace pagetap::test {
 
 enum class RawEnding { Close, Reset, Hold };
+
+// A socket as the platform names it: a descriptor, or Winsock's SOCKET; -1 is none on both.
+#ifdef _WIN32
+using RawSocket = std::uintptr_t;
+#else
+using RawSocket = int;
+#endif
 
 class RawServer {
  public:
@@ -32,15 +40,16 @@ class RawServer {
 
  private:
   void Accept();
-  void Serve(int connection);
-  bool ReadHead(int connection, std::string& head) const;
+  void Serve(RawSocket connection);
+  bool ReadHead(RawSocket connection, std::string& head) const;
   bool Stopping() const;
 
   std::string m_reply;
   RawEnding m_ending;
-  int m_listener = -1;
+  RawSocket m_listener = static_cast<RawSocket>(-1);
   int m_port = 0;
-  int m_wake[2] = {-1, -1};  // a pipe, written once when the server stops
+  // Written once when the server stops: a pipe; on Windows two connected UDP sockets.
+  RawSocket m_wake[2] = {static_cast<RawSocket>(-1), static_cast<RawSocket>(-1)};
   std::thread m_acceptor;
 
   mutable std::mutex m_mutex;

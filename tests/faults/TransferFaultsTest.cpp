@@ -16,6 +16,7 @@
 #include "platform/Workers.h"
 #include "tests/faults/RawServer.h"
 #include "tests/support/Compression.h"
+#include "tests/support/Environment.h"
 #include "tests/support/ListedUsers.h"
 #include "tests/support/NoticeLog.h"
 #include "tests/support/TestServer.h"
@@ -24,7 +25,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -33,7 +33,9 @@ using pagetap::test::PostedNotice;
 using pagetap::test::RawEnding;
 using pagetap::test::RawReply;
 using pagetap::test::RawServer;
+using pagetap::test::SetEnvironment;
 using pagetap::test::TestServer;
+using pagetap::test::UnsetEnvironment;
 
 namespace {
 
@@ -214,12 +216,12 @@ TEST_F(TransferFaults, TransfersThatNeverFinishEndAtTheLimitKeepingWhatArrived) 
   list.SetNextCursor(0, "earlier");
   ASSERT_TRUE(list.StorePicture(0, 0, {'h', 'e', 'l', 'd'}));
   pagetap::test::NoticeLog notices;
-  setenv("PAGETAP_API_BASE", silent.BaseUrl().c_str(), 1);
+  SetEnvironment("PAGETAP_API_BASE", silent.BaseUrl().c_str());
 
   std::u16string text;
   ASSERT_TRUE(StartFourTransfers(list, drip.BaseUrl() + "/drip", &text));
   ASSERT_TRUE(WaitForWorkers(30s));
-  unsetenv("PAGETAP_API_BASE");
+  UnsetEnvironment("PAGETAP_API_BASE");
 
   std::u16string whole;
   for (int piece = 0; piece < 100; ++piece) whole += u"piece ";
@@ -249,12 +251,12 @@ TEST_F(TransferFaults, ShutdownEndsTransfersToAServerThatNeverAnswersAtOnce) {
   list.EndFirstFill();
   ASSERT_TRUE(list.StorePicture(0, 0, {'h', 'e', 'l', 'd'}));
   pagetap::test::NoticeLog notices;
-  setenv("PAGETAP_API_BASE", silent.BaseUrl().c_str(), 1);
+  SetEnvironment("PAGETAP_API_BASE", silent.BaseUrl().c_str());
 
   std::u16string text;
   ASSERT_TRUE(StartFourTransfers(list, silent.BaseUrl() + "/page", &text));
   ASSERT_TRUE(silent.WaitForHeads(4, 10s)) << "every transfer is waiting for its answer";
-  unsetenv("PAGETAP_API_BASE");
+  UnsetEnvironment("PAGETAP_API_BASE");
 
   const auto requested = std::chrono::steady_clock::now();
   RequestShutdown();

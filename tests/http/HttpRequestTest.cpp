@@ -249,6 +249,9 @@ TEST(HttpRequestFailures, WriteCallbackEndsTheTransferPastItsBounds) {
 }
 
 TEST(HttpsRequest, SelfSignedCertificateIsAccepted) {
+#ifndef CPPHTTPLIB_OPENSSL_SUPPORT
+  GTEST_SKIP() << "the test server has no TLS without OpenSSL, which the Windows build lacks";
+#endif
   TestServer server(Scheme::Https);
   server.ServeText("/secure", "over tls");
   server.Start();

@@ -11,9 +11,16 @@ namespace {
 const std::string kChineseUtf8 = "\xE4\xB8\xAD\xE6\x96\x87";
 const std::string kChineseGbk = "\xD6\xD0\xCE\xC4";
 const std::u16string kChinese = u"\u4E2D\u6587";
+#ifdef _WIN32
+const std::u16string kChineseMisread = u"\u6D93\uE15F\u6783";
+#else
+const std::u16string kChineseMisread = u"??????";
+#endif
 
 // The ANSI code page here is the locale's code set; under "C" it is ASCII, so a body read
 // in it shows '?' for every byte above 127 and can't be mistaken for a UTF-8 or GBK reading.
+// On Windows it is the system's, 936 in the test runs: there the UTF-8 bytes of kChinese read
+// as code page 936 give kChineseMisread.
 // The trace comes from the trace log, as the trace callback wrote it.
 class DecodeResponseTextTest : public ::testing::Test {
  protected:
@@ -48,9 +55,11 @@ TEST_F(DecodeResponseTextTest, QuotedDeclarationsChooseTheBodysCodePage) {
 
 TEST_F(DecodeResponseTextTest, WithoutAUsableDeclarationTheAnsiCodePageReads) {
   EXPECT_EQ(Decode("text/plain; charset=utf-8\n" + kChineseUtf8),
-            u"text/plain; charset=utf-8\n??????");
-  EXPECT_EQ(Decode("<meta Charset=\"utf-8\">" + kChineseUtf8), u"<meta Charset=\"utf-8\">??????");
-  EXPECT_EQ(Decode("<meta charset='utf-8'>" + kChineseUtf8), u"<meta charset='utf-8'>??????");
+            u"text/plain; charset=utf-8\n" + kChineseMisread);
+  EXPECT_EQ(Decode("<meta Charset=\"utf-8\">" + kChineseUtf8),
+            u"<meta Charset=\"utf-8\">" + kChineseMisread);
+  EXPECT_EQ(Decode("<meta charset='utf-8'>" + kChineseUtf8),
+            u"<meta charset='utf-8'>" + kChineseMisread);
 }
 
 TEST_F(DecodeResponseTextTest, HeaderDeclarationIsFoundFirstAndTheTraceLeads) {

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include <clocale>
 #include <string>
 
@@ -10,6 +14,14 @@ namespace {
 const std::string kChineseUtf8 = "\xE4\xB8\xAD\xE6\x96\x87";
 const std::string kChineseGbk = "\xD6\xD0\xCE\xC4";
 const std::u16string kChinese = u"\u4E2D\u6587";
+
+// Windows replaces bad input its own way, and those replacements are the reference there: a cut
+// UTF-8 sequence gives one U+FFFD, byte FF of code page 936 gives U+F8F5, and a lead byte of 936
+// takes the byte after it along even when that cannot be a trail byte. Its ANSI code page is the
+// system's, which no program switches; the Windows runs have 936, the zh_CN locale's.
+#ifdef _WIN32
+constexpr UINT kWindowsTestCodePage = 936;
+#endif
 
 // Switches the whole process to another locale for one test and back afterwards.
 class LocaleGuard {
@@ -46,6 +58,15 @@ TEST(TextConversionsTest, Utf8ReadsCharactersAndReplacesEachBadByte) {
                      "b"),
             u"a\uFFFD"
             u"b");
+#ifdef _WIN32
+  EXPECT_EQ(FromUtf8("\xE4\xB8"
+                     "b" +
+                     kChineseUtf8),
+            u"\uFFFD"
+            u"b" +
+                kChinese);
+  EXPECT_EQ(FromUtf8("a\xE4\xB8"), u"a\uFFFD");
+#else
   EXPECT_EQ(FromUtf8("\xE4\xB8"
                      "b" +
                      kChineseUtf8),
@@ -53,17 +74,26 @@ TEST(TextConversionsTest, Utf8ReadsCharactersAndReplacesEachBadByte) {
             u"b" +
                 kChinese);
   EXPECT_EQ(FromUtf8("a\xE4\xB8"), u"a\uFFFD\uFFFD");
+#endif
   // Past U+FFFF a character is a surrogate pair.
   EXPECT_EQ(FromUtf8("\xF0\x9F\x98\x80!"), u"\xD83D\xDE00!");
 }
 
 TEST(TextConversionsTest, GbkReadsCharactersAndReplacesBadBytesWithQuestionMarks) {
   EXPECT_EQ(FromGbk(kChineseGbk), kChinese);
+#ifdef _WIN32
+  EXPECT_EQ(FromGbk("a\xFF"
+                    "b" +
+                    kChineseGbk),
+            u"a\uF8F5b" + kChinese);
+  EXPECT_EQ(FromGbk("\x81 x"), u"?x");
+#else
   EXPECT_EQ(FromGbk("a\xFF"
                     "b" +
                     kChineseGbk),
             u"a?b" + kChinese);
   EXPECT_EQ(FromGbk("\x81 x"), u"? x");
+#endif
   EXPECT_EQ(FromGbk("a\xD6"), u"a?");
 }
 
@@ -79,8 +109,14 @@ TEST(TextConversionsTest, LongTextsConvertWhole) {
     utf8 += "a" + kChineseUtf8 + (i % 7 == 0 ? "\xFF" : "");
     gbk += "a" + kChineseGbk + (i % 7 == 0 ? "\xFF" : "");
     expected_utf8 += u"a" + kChinese + (i % 7 == 0 ? u"\uFFFD" : u"");
+#ifdef _WIN32
+    expected_gbk += u"a" + kChinese + (i % 7 == 0 ? u"\uF8F5" : u"");
+    // In code page 936 U+F8F5 is byte FF again.
+    expected_ansi += "a" + kChineseGbk + (i % 7 == 0 ? "\xFF" : "");
+#else
     expected_gbk += u"a" + kChinese + (i % 7 == 0 ? u"?" : u"");
     expected_ansi += "a" + kChineseUtf8 + (i % 7 == 0 ? "?" : "");
+#endif
   }
   std::u16string out = std::u16string(100000, u'x');
   Utf8ToWide(utf8, out);
@@ -88,17 +124,27 @@ TEST(TextConversionsTest, LongTextsConvertWhole) {
   GbkToWide(gbk, out);
   EXPECT_TRUE(out == expected_gbk);
 
+#ifdef _WIN32
+  ASSERT_EQ(GetACP(), kWindowsTestCodePage);
+#else
   const LocaleGuard locale("C.UTF-8");
   ASSERT_TRUE(locale.Switched());
+#endif
   EXPECT_TRUE(WideToAnsi(expected_gbk) == expected_ansi);
 }
 
 TEST(TextConversionsTest, ReadersStopAtTheFirstNulAndAcceptEmptyInput) {
+#ifdef _WIN32
+  ASSERT_EQ(GetACP(), kWindowsTestCodePage);
+  const std::string ansi_with_nul = kChineseGbk + std::string(1, '\0') + "tail";
+#else
   const LocaleGuard locale("C.UTF-8");
   ASSERT_TRUE(locale.Switched());
+  const std::string ansi_with_nul = kChineseUtf8 + std::string(1, '\0') + "tail";
+#endif
   const std::string with_nul = kChineseUtf8 + std::string(1, '\0') + "tail";
   EXPECT_EQ(FromUtf8(with_nul), kChinese);
-  EXPECT_EQ(AnsiToWide(with_nul), kChinese);
+  EXPECT_EQ(AnsiToWide(ansi_with_nul), kChinese);
   EXPECT_EQ(FromGbk(kChineseGbk + std::string(1, '\0') + "tail"), kChinese);
 
   EXPECT_EQ(FromUtf8(""), u"");
@@ -108,6 +154,9 @@ TEST(TextConversionsTest, ReadersStopAtTheFirstNulAndAcceptEmptyInput) {
 }
 
 TEST(TextConversionsTest, AnsiFollowsAUtf8Locale) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the ANSI code page is the system's, which no locale switches";
+#endif
   const LocaleGuard locale("C.UTF-8");
   ASSERT_TRUE(locale.Switched());
   EXPECT_EQ(AnsiToWide(kChineseUtf8), kChinese);
@@ -126,6 +175,9 @@ TEST(TextConversionsTest, AnsiFollowsAUtf8Locale) {
 }
 
 TEST(TextConversionsTest, AnsiFollowsTheAsciiOnlyCLocale) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the ANSI code page is the system's, which no locale switches";
+#endif
   const LocaleGuard locale("C");
   ASSERT_TRUE(locale.Switched());
   EXPECT_EQ(AnsiToWide("a" + kChineseUtf8 + "b"), u"a??????b");

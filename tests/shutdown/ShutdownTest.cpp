@@ -17,7 +17,6 @@
 #include <chrono>
 #include <cstdint>
 #include <future>
-#include <latch>
 #include <memory>
 #include <string>
 
@@ -75,14 +74,15 @@ class Shutdown : public ::testing::Test {
 
 TEST_F(Shutdown, WakesPausedWorkersAndRefusesNewOnes) {
   // Shared with the worker, which must find them even if the test gave up on it.
-  auto started = std::make_shared<std::latch>(1);
+  // A promise rather than a std::latch: GCC 12's latch for Windows can miss its wake-up.
+  auto started = std::make_shared<std::promise<void>>();
   auto slept_through = std::make_shared<std::promise<bool>>();
   ASSERT_TRUE(StartWorker([started, slept_through] {
-    started->count_down();
+    started->set_value();
     slept_through->set_value(SleepFor(kLongWait));
   }));
   // Shutdown requested before the pause begins ends it as well: SleepFor looks at it first.
-  started->wait();
+  started->get_future().wait();
 
   const auto requested_at = Clock::now();
   RequestShutdown();

@@ -1,12 +1,21 @@
 #include "tests/support/TestServer.h"
 
 #include "tests/support/Compression.h"
-#include "tests/support/SelfSignedCertificate.h"
 
 #include <gtest/gtest.h>
+
+#ifdef CPPHTTPLIB_OPENSSL_SUPPORT
+#include "tests/support/SelfSignedCertificate.h"
+#endif
+
+#ifdef _WIN32
+#include <winsock2.h>
+#include <ws2tcpip.h>
+#else
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cstring>
@@ -20,16 +29,31 @@ namespace {
 // encoded, or that must reach the client piece by piece, go out as this.
 constexpr const char* kUntouchedType = "application/octet-stream";
 
+#ifdef _WIN32
+using Socket = SOCKET;
+constexpr Socket kNoSocket = INVALID_SOCKET;
+void CloseSocket(Socket handle) { closesocket(handle); }
+#else
+using Socket = int;
+constexpr Socket kNoSocket = -1;
+void CloseSocket(Socket handle) { close(handle); }
+#endif
+
 std::unique_ptr<httplib::Server> MakeServer(Scheme scheme) {
   if (scheme == Scheme::Http) {
     return std::make_unique<httplib::Server>();
   }
+#ifndef CPPHTTPLIB_OPENSSL_SUPPORT
+  ADD_FAILURE() << "this build has no HTTPS test server";
+  return std::make_unique<httplib::Server>();
+#else
   const SelfSignedCertificate certificate = MakeSelfSignedCertificate();
   if (!certificate.cert) {
     ADD_FAILURE() << "could not make a certificate for the HTTPS test server";
   }
   // The server takes references of its own to the certificate and the key.
   return std::make_unique<httplib::SSLServer>(certificate.cert.get(), certificate.key.get());
+#endif
 }
 
 // Handlers are matched as regular expressions; the Serve* helpers take a plain path.
@@ -100,7 +124,9 @@ void TestServer::Start() {
   // which may come several at once. It is recorded before its answer goes out, so it can be
   // forgotten as soon as the answer is in.
   httplib::Client warm_up(BaseUrl());
+#ifdef CPPHTTPLIB_OPENSSL_SUPPORT
   warm_up.enable_server_certificate_verification(false);
+#endif
   warm_up.Get("/");
   const std::lock_guard lock(m_mutex);
   m_requests.clear();
@@ -251,8 +277,8 @@ void TestServer::ServeDrip(const std::string& path, const std::string& piece, in
 }
 
 int ClosedPort() {
-  const int socket_fd = socket(AF_INET, SOCK_STREAM, 0);
-  if (socket_fd < 0) {
+  const Socket socket_fd = socket(AF_INET, SOCK_STREAM, 0);
+  if (socket_fd == kNoSocket) {
     ADD_FAILURE() << "could not open a socket to find a closed port";
     return 0;
   }
@@ -268,7 +294,7 @@ int ClosedPort() {
   } else {
     ADD_FAILURE() << "could not bind a socket to find a closed port";
   }
-  close(socket_fd);
+  CloseSocket(socket_fd);
   return port;
 }
 

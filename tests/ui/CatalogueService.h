@@ -38,6 +38,10 @@ struct ServedPicture {
   std::uint32_t m_right;
 };
 
+// Picture `number` of the service, made with the face's own JPEG encoder (tests/ui/qt,
+// tests/ui/win32).
+ServedPicture MakePicture(int number);
+
 class CatalogueService {
  public:
   static constexpr int kUsers = 16;           // in the first top list

@@ -8,6 +8,7 @@
 #include "ui/CMainDlg.h"
 #include "ui/DialogTemplate.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -140,6 +141,13 @@ class DialogDriver {
   virtual bool WaitFor(const std::function<bool()>& done, int limit_ms) = 0;
   // Saves a screenshot of the window beside the test program.
   virtual void SaveScreenshot(const std::string& name) = 0;
+
+  // What the face's own controls allow. Qt keeps a closed window's widgets, which can then be
+  // read; Win32 destroys the controls with the window. Wine's edit control takes time in
+  // proportion to its whole text for every insert, and to the square of what it inserts into a
+  // wrapped line, so a long line for it is shorter than for Qt's.
+  virtual bool ControlsOutliveTheWindow() = 0;
+  virtual std::size_t LongLineBytes() = 0;
 };
 
 // The dialog made as the program makes it and shown; null when it could not be made.

@@ -5,6 +5,7 @@
 
 #include "catalogue/Records.h"
 #include "catalogue/UserList.h"
+#include "tests/support/Environment.h"
 #include "tests/ui/DialogDriver.h"
 
 #include <gtest/gtest.h>
@@ -38,13 +39,13 @@ class ScopedEnvironment {
  public:
   ScopedEnvironment(const char* name, const std::string& value) : m_name(name) {
     if (const char* old = std::getenv(name)) m_old_value = old;
-    setenv(name, value.c_str(), 1);
+    SetEnvironment(name, value.c_str());
   }
   ~ScopedEnvironment() {
     if (m_old_value) {
-      setenv(m_name, m_old_value->c_str(), 1);
+      SetEnvironment(m_name, m_old_value->c_str());
     } else {
-      unsetenv(m_name);
+      UnsetEnvironment(m_name);
     }
   }
   ScopedEnvironment(const ScopedEnvironment&) = delete;

@@ -148,11 +148,11 @@ TEST_F(WorkbenchDialog, GetAppendsEachDecodedResponseAndBringsBothButtonsBack) {
   }
 }
 
-// A megabyte on one line, then short lines: the box takes it in over many turns of the event
+// A long line (a megabyte where the face's edit allows), then short lines: the box takes it in over many turns of the event
 // loop, yet its text is the response exactly, and GET comes back only once all of it is in. A
 // CLEAR while a response goes in empties the box for good and brings the buttons back.
 TEST_F(WorkbenchDialog, ALongResponseIsAllInTheBoxWhenTheButtonsComeBack) {
-  std::string body(1u << 20, ' ');
+  std::string body(Driver().LongLineBytes(), ' ');
   for (std::size_t at = 0; at < body.size(); ++at) body[at] = static_cast<char>('!' + at % 90);
   const std::string declaration = "charset=\"utf-8\" ";
   body.replace(0, declaration.size(), declaration);
@@ -207,6 +207,10 @@ TEST_F(WorkbenchDialog, APressWhileATransferRunsStartsNothing) {
   const std::u16string before = Driver().Text(IDC_RESULT);
   Driver().Press(IDC_GET);
   ASSERT_TRUE(Driver().WaitFor([this] { return m_held_arrived.load(); }, kPatienceMs));
+  // GET went out of use with the focus on it; the focus moved on, so keys, Esc among them,
+  // still reach the dialog.
+  EXPECT_NE(Driver().FocusedId(), 0);
+  EXPECT_NE(Driver().FocusedId(), IDC_GET);
 
   Driver().Press(IDC_POST);
   EXPECT_FALSE(Driver().IsEnabled(IDC_POST));

@@ -186,6 +186,9 @@ TEST_F(Notices, NoneReachTheDialogOnceItsWindowIsDestroyed) {
   Driver().Close();
   PostNotice(0, ClearResult);  // posted after it is gone
   Driver().DeliverNotices();
-  EXPECT_EQ(Column(1), Cells({u""}));
-  EXPECT_FALSE(Driver().Text(IDC_RESULT).empty());
+  EXPECT_FALSE(Driver().IsShown());
+  if (Driver().ControlsOutliveTheWindow()) {
+    EXPECT_EQ(Column(1), Cells({u""}));
+    EXPECT_FALSE(Driver().Text(IDC_RESULT).empty());
+  }
 }

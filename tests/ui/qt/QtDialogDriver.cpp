@@ -153,6 +153,9 @@ class QtDialogDriver : public DialogDriver {
   }
 
   std::u16string Caption() override { return m_dialog.windowTitle().toStdU16String(); }
+  bool ControlsOutliveTheWindow() override { return true; }
+  std::size_t LongLineBytes() override { return std::size_t{1} << 20; }
+
   bool IsShown() override { return m_dialog.isVisible() && !m_dialog.isMinimized(); }
 
   DialogFrame Frame() override {

@@ -1,5 +1,4 @@
 #include "http/TextConversions.h"
-
 #include "platform/HugePages.h"
 
 #include <iconv.h>

@@ -1,0 +1,249 @@
+#include "tests/ui/win32/Win32Input.h"
+
+#include "win32/WideText.h"
+
+#include <commctrl.h>
+#include <gdiplus.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace pagetap::test {
+namespace {
+
+LPARAM KeyData(UINT virtual_key, bool extended, bool released) {
+  const UINT scan = MapVirtualKeyW(virtual_key, MAPVK_VK_TO_VSC);
+  LPARAM data = 1 | static_cast<LPARAM>(scan) << 16;
+  if (extended) data |= LPARAM{1} << 24;
+  if (released) data |= LPARAM{3} << 30;
+  return data;
+}
+
+LPARAM PointData(POINT point) { return MAKELPARAM(point.x, point.y); }
+
+// A 32-bit device-independent bitmap, rows from the top, selected into a memory DC.
+class MemoryCanvas {
+ public:
+  MemoryCanvas(int width, int height) : m_width(width), m_height(height) {
+    BITMAPINFO format{};
+    format.bmiHeader.biSize = sizeof(format.bmiHeader);
+    format.bmiHeader.biWidth = width;
+    format.bmiHeader.biHeight = -height;
+    format.bmiHeader.biPlanes = 1;
+    format.bmiHeader.biBitCount = 32;
+    format.bmiHeader.biCompression = BI_RGB;
+    m_dc = CreateCompatibleDC(nullptr);
+    m_bitmap = CreateDIBSection(m_dc, &format, DIB_RGB_COLORS, &m_bits, nullptr, 0);
+    m_previous = SelectObject(m_dc, m_bitmap);
+  }
+  ~MemoryCanvas() {
+    SelectObject(m_dc, m_previous);
+    DeleteObject(m_bitmap);
+    DeleteDC(m_dc);
+  }
+  MemoryCanvas(const MemoryCanvas&) = delete;
+  MemoryCanvas& operator=(const MemoryCanvas&) = delete;
+
+  HDC Dc() const { return m_dc; }
+  HBITMAP Bitmap() const { return m_bitmap; }
+
+  Pixels Read() const {
+    GdiFlush();
+    Pixels pixels{m_width, m_height, {}};
+    pixels.m_rgb.resize(static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height));
+    if (m_bits != nullptr) {
+      std::memcpy(pixels.m_rgb.data(), m_bits, pixels.m_rgb.size() * sizeof(std::uint32_t));
+    }
+    for (std::uint32_t& pixel : pixels.m_rgb) pixel &= 0xFFFFFF;
+    return pixels;
+  }
+
+ private:
+  int m_width;
+  int m_height;
+  HDC m_dc = nullptr;
+  HBITMAP m_bitmap = nullptr;
+  HGDIOBJ m_previous = nullptr;
+  void* m_bits = nullptr;
+};
+
+SIZE ClientSize(HWND window) {
+  RECT client{};
+  GetClientRect(window, &client);
+  return {client.right, client.bottom};
+}
+
+bool PngEncoder(CLSID& encoder) {
+  UINT count = 0;
+  UINT bytes = 0;
+  if (Gdiplus::GetImageEncodersSize(&count, &bytes) != Gdiplus::Ok || bytes == 0) return false;
+  std::vector<unsigned char> room(bytes);
+  auto* codecs = reinterpret_cast<Gdiplus::ImageCodecInfo*>(room.data());
+  if (Gdiplus::GetImageEncoders(count, bytes, codecs) != Gdiplus::Ok) return false;
+  for (UINT i = 0; i < count; ++i) {
+    if (std::wstring_view(codecs[i].MimeType) == L"image/png") {
+      encoder = codecs[i].Clsid;
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+std::u16string WindowText(HWND window) {
+  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+  text.resize(
+      static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+  return FromWide(text);
+}
+
+void PostKey(HWND window, UINT virtual_key, bool extended) {
+  PostMessageW(window, WM_KEYDOWN, virtual_key, KeyData(virtual_key, extended, false));
+  PostMessageW(window, WM_KEYUP, virtual_key, KeyData(virtual_key, extended, true));
+}
+
+void PostCharacters(HWND window, std::u16string_view text) {
+  for (char16_t unit : text) PostMessageW(window, WM_CHAR, unit, 1);
+}
+
+void PostClick(HWND window, POINT point, WPARAM keys) {
+  PostMessageW(window, WM_LBUTTONDOWN, keys | MK_LBUTTON, PointData(point));
+  PostMessageW(window, WM_LBUTTONUP, keys, PointData(point));
+}
+
+void PostDoubleClick(HWND window, POINT point) {
+  PostClick(window, point, 0);
+  PostMessageW(window, WM_LBUTTONDBLCLK, MK_LBUTTON, PointData(point));
+  PostMessageW(window, WM_LBUTTONUP, 0, PointData(point));
+}
+
+void SetClipboardUnicodeText(HWND owner, std::u16string_view text) {
+  ASSERT_TRUE(OpenClipboard(owner));
+  EmptyClipboard();
+  const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes);
+  if (block != nullptr) {
+    auto* units = static_cast<wchar_t*>(GlobalLock(block));
+    std::memcpy(units, text.data(), text.size() * sizeof(wchar_t));
+    units[text.size()] = L'\0';
+    GlobalUnlock(block);
+    EXPECT_NE(SetClipboardData(CF_UNICODETEXT, block), nullptr);
+  }
+  CloseClipboard();
+}
+
+void SetClipboardBitmap(HWND owner) {
+  ASSERT_TRUE(OpenClipboard(owner));
+  EmptyClipboard();
+  const std::uint32_t pixels[16] = {};
+  EXPECT_NE(SetClipboardData(CF_BITMAP, CreateBitmap(4, 4, 1, 32, pixels)), nullptr);
+  CloseClipboard();
+}
+
+void EmptyClipboardOf(HWND owner) {
+  ASSERT_TRUE(OpenClipboard(owner));
+  EmptyClipboard();
+  CloseClipboard();
+}
+
+std::u16string ClipboardUnicodeText(HWND owner) {
+  std::u16string text;
+  if (!OpenClipboard(owner)) {
+    ADD_FAILURE() << "the clipboard is busy";
+    return text;
+  }
+  if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+    if (const auto* units = static_cast<const wchar_t*>(GlobalLock(data))) {
+      text = FromWide(units);
+      GlobalUnlock(data);
+    }
+  }
+  CloseClipboard();
+  return text;
+}
+
+Pixels PrintClient(HWND window) {
+  const SIZE size = ClientSize(window);
+  const MemoryCanvas canvas(size.cx, size.cy);
+  SendMessageW(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas.Dc()),
+               PRF_CLIENT | PRF_ERASEBKGND);
+  return canvas.Read();
+}
+
+bool SaveClientAsPng(HWND window, const std::wstring& path) {
+  RedrawWindow(window, nullptr, nullptr,
+               RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  const SIZE size = ClientSize(window);
+  const MemoryCanvas canvas(size.cx, size.cy);
+  HDC screen = GetDC(window);
+  BitBlt(canvas.Dc(), 0, 0, size.cx, size.cy, screen, 0, 0, SRCCOPY);
+  ReleaseDC(window, screen);
+
+  const Gdiplus::GdiplusStartupInput input;
+  ULONG_PTR token = 0;
+  if (Gdiplus::GdiplusStartup(&token, &input, nullptr) != Gdiplus::Ok) return false;
+  bool saved = false;
+  {
+    CLSID encoder;
+    Gdiplus::Bitmap shot(canvas.Bitmap(), nullptr);
+    saved = PngEncoder(encoder) && shot.Save(path.c_str(), &encoder, nullptr) == Gdiplus::Ok;
+  }
+  Gdiplus::GdiplusShutdown(token);
+  return saved;
+}
+
+ControlKind KindOf(HWND control) {
+  wchar_t name[64] = {};
+  GetClassNameW(control, name, 64);
+  const std::wstring_view window_class(name);
+  const auto style = static_cast<DWORD>(GetWindowLongPtrW(control, GWL_STYLE));
+  if (window_class == WC_LISTVIEWW) return ControlKind::ListView;
+  if (window_class == L"Button") {
+    return (style & BS_TYPEMASK) == BS_AUTOCHECKBOX ? ControlKind::CheckBox
+                                                    : ControlKind::PushButton;
+  }
+  if (window_class == L"Edit") {
+    return (style & ES_MULTILINE) != 0 ? ControlKind::TextBox : ControlKind::LineEdit;
+  }
+  EXPECT_EQ(window_class, L"Static") << "control " << GetDlgCtrlID(control);
+  return (style & SS_TYPEMASK) == SS_OWNERDRAW ? ControlKind::Picture : ControlKind::Label;
+}
+
+PixelRect ToPixelRect(const RECT& rect) {
+  return {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
+}
+
+KeyCode CodeOf(Key key) {
+  switch (key) {
+    case Key::Return:
+      return {VK_RETURN, false};
+    case Key::Enter:
+      return {VK_RETURN, true};  // the keypad's
+    case Key::Escape:
+      return {VK_ESCAPE, false};
+    case Key::Tab:
+      return {VK_TAB, false};
+    case Key::Up:
+      return {VK_UP, true};
+    case Key::Down:
+      return {VK_DOWN, true};
+    case Key::Right:
+      return {VK_RIGHT, true};
+    case Key::End:
+      return {VK_END, true};
+  }
+  return {0, false};
+}
+
+POINT ListRowCentre(HWND list, int row) {
+  SendMessageW(list, LVM_ENSUREVISIBLE, row, FALSE);
+  RECT label{};
+  label.left = LVIR_LABEL;
+  SendMessageW(list, LVM_GETITEMRECT, row, reinterpret_cast<LPARAM>(&label));
+  return {(label.left + label.right) / 2, (label.top + label.bottom) / 2};
+}
+
+}  // namespace pagetap::test
