@@ -15,8 +15,11 @@ constexpr auto kTurn = std::chrono::milliseconds(50);
 // faster than the slice where a line is long: a slice that took longer than this halves, one
 // that took less than a quarter of it doubles, within these bounds.
 constexpr auto kSliceTime = std::chrono::milliseconds(60);
+// The edit wraps a line in time that grows with the square of what is inserted into it (under
+// Wine a slice of 32 K units into one long line takes seconds), so slices stay small even
+// after fast ones.
 constexpr std::size_t kMinSliceUnits = 512;
-constexpr std::size_t kMaxSliceUnits = 64 * 1024;
+constexpr std::size_t kMaxSliceUnits = 8 * 1024;
 
 bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 

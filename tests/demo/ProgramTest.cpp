@@ -1,4 +1,5 @@
 #include "tests/demo/RunningService.h"
+#include "tests/support/BesideTestProgram.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+using pagetap::test::BesideTestProgram;
 using pagetap::test::Get;
 using pagetap::test::RunningService;
 
@@ -30,15 +32,6 @@ namespace {
 // What stops the service, and the name it then prints: on Windows the console's Ctrl+C.
 const std::vector<std::pair<DWORD, std::string>> kStopRequests = {{CTRL_C_EVENT, "INT"}};
 
-// The service's path: PAGETAP_DEMO_SERVICE is relative to the folder of this test program.
-std::wstring ServicePath() {
-  std::wstring self(MAX_PATH, L'\0');
-  self.resize(GetModuleFileNameW(nullptr, self.data(), static_cast<DWORD>(self.size())));
-  const std::string relative = PAGETAP_DEMO_SERVICE;
-  return self.substr(0, self.find_last_of(L"\\/") + 1) +
-         std::wstring(relative.begin(), relative.end());
-}
-
 // pagetap-demo-service run as a child process, its stdout read line by line.
 class ServiceProcess {
  public:
@@ -51,7 +44,7 @@ class ServiceProcess {
       return;
     }
     SetHandleInformation(m_out, HANDLE_FLAG_INHERIT, 0);
-    std::wstring command = L"\"" + ServicePath() + L"\"";
+    std::wstring command = L"\"" + BesideTestProgram(PAGETAP_DEMO_SERVICE).wstring() + L"\"";
     for (const std::string& option : options) {
       command += L" \"" + std::wstring(option.begin(), option.end()) + L"\"";
     }

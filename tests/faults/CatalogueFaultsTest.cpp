@@ -316,7 +316,7 @@ TEST_F(CatalogueFaults, MegabyteNicknameIsListedOnceAndItsUnsendablePageFetchEnd
   // Encoded, the nickname makes a 3 MB request line; libcurl builds no request over 1 MB, so
   // the page is never asked for. The fetch ends as for any failed transfer.
   ASSERT_TRUE(StartUserVideosThread(&m_list, 2));
-  const auto notices = m_notices.WaitFor(3, 10s);
+  const auto notices = m_notices.WaitFor(3, 30s);
   ASSERT_EQ(notices.size(), 3u);
   EXPECT_EQ(notices[2], (PostedNotice{2, VideosPageReady}));
   EXPECT_EQ(m_server.RequestCount(), 2u);

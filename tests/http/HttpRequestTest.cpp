@@ -5,6 +5,7 @@
 #include "http/Trace.h"
 #include "http/TransferSwitches.h"
 #include "platform/Workers.h"
+#include "tests/support/BesideTestProgram.h"
 #include "tests/support/TempCurrentDirectory.h"
 #include "tests/support/TestServer.h"
 
@@ -249,14 +250,20 @@ TEST(HttpRequestFailures, WriteCallbackEndsTheTransferPastItsBounds) {
 }
 
 TEST(HttpsRequest, SelfSignedCertificateIsAccepted) {
-#ifndef CPPHTTPLIB_OPENSSL_SUPPORT
-  GTEST_SKIP() << "the test server has no TLS without OpenSSL, which the Windows build lacks";
-#endif
+#ifdef CPPHTTPLIB_OPENSSL_SUPPORT
   TestServer server(Scheme::Https);
   server.ServeText("/secure", "over tls");
   server.Start();
+  const std::string base = server.BaseUrl();
+#else
+  // The Windows build has no TLS server of its own: ctest runs one on the Linux side, which
+  // names its address in https/url beside this test program.
+  std::string base;
+  std::getline(std::ifstream(pagetap::test::BesideTestProgram("https/url")), base);
+  ASSERT_FALSE(base.empty()) << "no address from the Linux side's HTTPS server";
+#endif
   long status = 0;
-  EXPECT_EQ(Fetch(RequestKind::Get, server.BaseUrl() + "/secure", &status), "over tls");
+  EXPECT_EQ(Fetch(RequestKind::Get, base + "/secure", &status), "over tls");
   EXPECT_EQ(status, 200);
 }
 

@@ -276,11 +276,11 @@ TEST_F(CatalogueViews, ReturnListRebuildsTheUserViewWithEverySizeInK) {
   EXPECT_EQ(m_service.Requests("/top_video").size(), 1u) << "it fetches nothing";
 }
 
-// A megabyte nickname and description: the row and the caption show their first characters,
-// the details text all of them.
+// A long nickname and description (a megabyte where the face's edit allows): the row and the
+// caption show their first characters, the details text all of them.
 TEST_F(CatalogueViews, LongTextsShowCutInTheListAndTheCaptionAndWholeInTheDetails) {
   std::string nickname;
-  while (nickname.size() < (1u << 20)) nickname += "\xE4\xB8\xAD";  // one CJK character in UTF-8
+  while (nickname.size() < Driver().LongLineBytes()) nickname += "\xE4\xB8\xAD";  // a CJK character
   auto entry = std::make_unique<UserEntry>();
   entry->m_user = std::make_unique<UserRecord>();
   entry->m_user->m_nickname = nickname;

@@ -148,9 +148,10 @@ TEST_F(WorkbenchDialog, GetAppendsEachDecodedResponseAndBringsBothButtonsBack) {
   }
 }
 
-// A long line (a megabyte where the face's edit allows), then short lines: the box takes it in over many turns of the event
-// loop, yet its text is the response exactly, and GET comes back only once all of it is in. A
-// CLEAR while a response goes in empties the box for good and brings the buttons back.
+// A long line (a megabyte where the face's edit allows), then short lines: the box takes it in
+// over many turns of the event loop, yet its text is the response exactly, and GET comes back
+// only once all of it is in. A CLEAR while a response goes in empties the box for good and
+// brings the buttons back.
 TEST_F(WorkbenchDialog, ALongResponseIsAllInTheBoxWhenTheButtonsComeBack) {
   std::string body(Driver().LongLineBytes(), ' ');
   for (std::size_t at = 0; at < body.size(); ++at) body[at] = static_cast<char>('!' + at % 90);
@@ -158,7 +159,8 @@ TEST_F(WorkbenchDialog, ALongResponseIsAllInTheBoxWhenTheButtonsComeBack) {
   body.replace(0, declaration.size(), declaration);
   // A character past U+FFFF, two UTF-16 units, where the box's first 8 K-unit slice ends.
   body.replace(8 * 1024 - 1, 4, "\xF0\x9F\x98\x80");
-  for (int line = 0; line < 20000; ++line) body += "\r\nline " + std::to_string(line);
+  const std::size_t short_lines = body.size() / 50;
+  for (std::size_t line = 0; line < short_lines; ++line) body += "\r\nline " + std::to_string(line);
   m_server.ServeText("/long", body, "text/plain");
   ReachWorkbench();
   const std::u16string before = Driver().Text(IDC_RESULT);
@@ -185,9 +187,13 @@ TEST_F(WorkbenchDialog, PostSendsThePostDataTextWholeAsItStands) {
   ASSERT_TRUE(Transfer(IDC_POST));
   EXPECT_EQ(AddedSince(before), u"\r\n" + m_reply_shown + u"\r\n");
 
-  // Far beyond the 32 767 characters one may type into an edit.
+  // Far beyond the 32 767 characters one may type into an edit, in lines of a thousand: an edit
+  // may take time that grows with the square of a line's length to wrap it.
   std::string long_text;
-  while (long_text.size() < 100000) long_text += "key=value&";
+  while (long_text.size() < 100000) {
+    for (int pair = 0; pair < 100; ++pair) long_text += "key=value&";
+    long_text += "\r\n";
+  }
   Driver().SetClipboardText(U16(long_text));
   Driver().Press(IDC_PPASTE);
   ASSERT_TRUE(Transfer(IDC_POST));

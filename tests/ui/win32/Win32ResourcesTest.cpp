@@ -2,6 +2,7 @@
 // built (dialog template 129 against the template the behaviour knows, icon 128, the version
 // record), and the common controls the manifest asks for.
 
+#include "tests/support/BesideTestProgram.h"
 #include "ui/DialogTemplate.h"
 
 #include <commctrl.h>
@@ -13,19 +14,12 @@
 
 namespace {
 
-// pagetap.exe's path: PAGETAP_PROGRAM is relative to the folder of this test program.
-std::wstring ProgramPath() {
-  std::wstring self(MAX_PATH, L'\0');
-  self.resize(GetModuleFileNameW(nullptr, self.data(), static_cast<DWORD>(self.size())));
-  const std::string relative = PAGETAP_PROGRAM;
-  return self.substr(0, self.find_last_of(L"\\/") + 1) +
-         std::wstring(relative.begin(), relative.end());
-}
+using pagetap::test::BesideTestProgram;
 
 class ProgramResources : public ::testing::Test {
  protected:
   void SetUp() override {
-    m_module = LoadLibraryExW(ProgramPath().c_str(), nullptr,
+    m_module = LoadLibraryExW(BesideTestProgram(PAGETAP_PROGRAM).wstring().c_str(), nullptr,
                               LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
     ASSERT_NE(m_module, nullptr) << "pagetap.exe did not load as a data file";
   }
