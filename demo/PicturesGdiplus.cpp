@@ -1,13 +1,7 @@
+#include "demo/GdiplusImages.h"
 #include "demo/Pictures.h"
 
-#include <windows.h>
-// GDI+'s header needs the whole of <windows.h> before it: under WIN32_LEAN_AND_MEAN it fails.
-#include <gdiplus.h>
-
-#include <cmath>
-#include <memory>
 #include <string>
-#include <vector>
 
 namespace pagetap::demo {
 namespace {
@@ -26,20 +20,8 @@ bool StartGdiplus() {
   return started;
 }
 
-// Hue in degrees, saturation and value 0-255, as the Qt build draws them.
 Gdiplus::Color Shade(int hue, int saturation, int value) {
-  const double h = (hue % 360) / 60.0;
-  const double s = saturation / 255.0;
-  const double v = value / 255.0;
-  const int sector = static_cast<int>(h);
-  const double f = h - sector;
-  const double p = v * (1 - s);
-  const double q = v * (1 - s * f);
-  const double t = v * (1 - s * (1 - f));
-  const double rgb[6][3] = {{v, t, p}, {q, v, p}, {p, v, t}, {p, q, v}, {t, p, v}, {v, p, q}};
-  const auto byte = [](double part) { return static_cast<BYTE>(std::lround(part * 255)); };
-  const double* chosen = rgb[sector % 6];
-  return Gdiplus::Color(byte(chosen[0]), byte(chosen[1]), byte(chosen[2]));
+  return ColorOf(HsvToRgb(hue, saturation, value));
 }
 
 void Fill(Gdiplus::Graphics& graphics, const Gdiplus::Color& color, int x, int y, int width,
@@ -77,45 +59,10 @@ void DrawFrame(Gdiplus::Graphics& graphics, int number, int frame) {
   }
 }
 
-bool JpegEncoder(CLSID& encoder) {
-  UINT count = 0;
-  UINT bytes = 0;
-  if (Gdiplus::GetImageEncodersSize(&count, &bytes) != Gdiplus::Ok || bytes == 0) return false;
-  std::vector<unsigned char> storage(bytes);
-  auto* codecs = reinterpret_cast<Gdiplus::ImageCodecInfo*>(storage.data());
-  if (Gdiplus::GetImageEncoders(count, bytes, codecs) != Gdiplus::Ok) return false;
-  for (UINT i = 0; i < count; ++i) {
-    if (std::wstring(codecs[i].MimeType) == L"image/jpeg") {
-      encoder = codecs[i].Clsid;
-      return true;
-    }
-  }
-  return false;
-}
-
-struct StreamRelease {
-  void operator()(IStream* stream) const { stream->Release(); }
-};
-
-// The bytes a stream on global memory holds.
-std::string StreamBytes(IStream* stream) {
-  HGLOBAL memory = nullptr;
-  if (FAILED(GetHGlobalFromStream(stream, &memory))) return {};
-  STATSTG status{};
-  if (FAILED(stream->Stat(&status, STATFLAG_NONAME))) return {};
-  const void* bytes = GlobalLock(memory);
-  if (!bytes) return {};
-  std::string copy(static_cast<const char*>(bytes),
-                   static_cast<std::size_t>(status.cbSize.QuadPart));
-  GlobalUnlock(memory);
-  return copy;
-}
-
 }  // namespace
 
 std::string MakePicture(int number) {
-  CLSID encoder{};
-  if (!StartGdiplus() || !JpegEncoder(encoder)) return {};
+  if (!StartGdiplus()) return {};
   Gdiplus::Bitmap image(kFrames * kFrameWidth, kFrameHeight, PixelFormat32bppRGB);
   {
     Gdiplus::Graphics graphics(&image);
@@ -133,18 +80,7 @@ std::string MakePicture(int number) {
     }
   }
 
-  IStream* raw_stream = nullptr;
-  if (FAILED(CreateStreamOnHGlobal(nullptr, TRUE, &raw_stream))) return {};
-  const std::unique_ptr<IStream, StreamRelease> stream(raw_stream);
-  ULONG quality = kJpegQuality;
-  Gdiplus::EncoderParameters parameters{};
-  parameters.Count = 1;
-  parameters.Parameter[0].Guid = Gdiplus::EncoderQuality;
-  parameters.Parameter[0].Type = Gdiplus::EncoderParameterValueTypeLong;
-  parameters.Parameter[0].NumberOfValues = 1;
-  parameters.Parameter[0].Value = &quality;
-  if (image.Save(stream.get(), &encoder, &parameters) != Gdiplus::Ok) return {};
-  return StreamBytes(stream.get());
+  return EncodeJpeg(image, kJpegQuality);
 }
 
 }  // namespace pagetap::demo

@@ -107,36 +107,6 @@ installer_check_registry() {
     "UninstallString and QuietUninstallString"
 }
 
-# Without a helper that drives the window: the installed program against the installed demo
-# service, ended with Esc, which must give exit code 2.
-installer_run_program() {
-  local service app window status
-  "$root/scripts/wine" "$installer_windows_dir\\pagetap-demo-service.exe" --port 0 \
-    </dev/null >"$scratch/service.log" 2>&1 &
-  service=$!
-  installer_wait_for 30 grep -q '^listening on ' "$scratch/service.log" ||
-    installer_fail "the installed demo service did not start" || return 1
-  local base
-  base=$(sed -n 's/^listening on \([^[:space:]]*\).*/\1/p' "$scratch/service.log" | head -n 1)
-  PAGETAP_API_BASE=$base PAGETAP_SITE_BASE=$base "$root/scripts/wine" \
-    "$installer_windows_dir\\pagetap.exe" </dev/null >"$scratch/pagetap.log" 2>&1 &
-  app=$!
-  window=$(timeout 60 xdotool search --sync --onlyvisible --name '^pagetap$' | head -n 1)
-  [ -n "$window" ] || installer_fail "the installed pagetap.exe showed no window" || return 1
-  xdotool windowfocus --sync "$window" key Escape || installer_fail "no Esc sent" || return 1
-  installer_wait_for 30 eval "! kill -0 $app 2>/dev/null" ||
-    installer_fail "the installed pagetap.exe did not end on Esc" || return 1
-  status=0
-  wait "$app" || status=$?
-  [ $status -eq 2 ] || installer_fail "Esc ended pagetap.exe with exit code $status, not 2" ||
-    return 1
-  kill -INT "$service" || installer_fail "the installed demo service ended early" || return 1
-  installer_wait_for 30 eval "! kill -0 $service 2>/dev/null" ||
-    installer_fail "the installed demo service did not stop on Ctrl+C" || return 1
-  echo "installer check: the installed pagetap.exe showed its window against the installed" \
-    "demo service at $base; Esc ended it with exit code 2"
-}
-
 windows_installer_check() (
   local scratch=$root/build/windows/installer-check
   rm -rf "$scratch"
@@ -174,13 +144,9 @@ windows_installer_check() (
   echo "installer check: the Start menu of all users has pagetap.lnk to pagetap.exe"
   installer_check_registry || return 1
 
-  if declare -F windows_drive_window >/dev/null; then
-    windows_drive_window "$folder/pagetap.exe" "$folder/pagetap-demo-service.exe" \
-      "$scratch/window" || installer_fail "the installed pagetap.exe failed its run" || return 1
-    echo "installer check: the installed pagetap.exe ran against the installed demo service"
-  else
-    installer_run_program || return 1
-  fi
+  windows_drive_window "$folder/pagetap.exe" "$folder/pagetap-demo-service.exe" \
+    "$scratch/window" || installer_fail "the installed pagetap.exe failed its run" || return 1
+  echo "installer check: the installed pagetap.exe ran against the installed demo service"
   installer_settle "the program's run" || return 1
 
   status=0

@@ -1,9 +1,9 @@
 #include "tests/ui/win32/Win32Input.h"
 
+#include "demo/GdiplusImages.h"
 #include "win32/WideText.h"
 
 #include <commctrl.h>
-#include <gdiplus.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -73,22 +73,6 @@ SIZE ClientSize(HWND window) {
   RECT client{};
   GetClientRect(window, &client);
   return {client.right, client.bottom};
-}
-
-bool PngEncoder(CLSID& encoder) {
-  UINT count = 0;
-  UINT bytes = 0;
-  if (Gdiplus::GetImageEncodersSize(&count, &bytes) != Gdiplus::Ok || bytes == 0) return false;
-  std::vector<unsigned char> room(bytes);
-  auto* codecs = reinterpret_cast<Gdiplus::ImageCodecInfo*>(room.data());
-  if (Gdiplus::GetImageEncoders(count, bytes, codecs) != Gdiplus::Ok) return false;
-  for (UINT i = 0; i < count; ++i) {
-    if (std::wstring_view(codecs[i].MimeType) == L"image/png") {
-      encoder = codecs[i].Clsid;
-      return true;
-    }
-  }
-  return false;
 }
 
 }  // namespace
@@ -189,7 +173,8 @@ bool SaveClientAsPng(HWND window, const std::wstring& path) {
   {
     CLSID encoder;
     Gdiplus::Bitmap shot(canvas.Bitmap(), nullptr);
-    saved = PngEncoder(encoder) && shot.Save(path.c_str(), &encoder, nullptr) == Gdiplus::Ok;
+    saved = demo::FindEncoder(L"image/png", encoder) &&
+            shot.Save(path.c_str(), &encoder, nullptr) == Gdiplus::Ok;
   }
   Gdiplus::GdiplusShutdown(token);
   return saved;
