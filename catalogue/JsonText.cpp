@@ -34,6 +34,18 @@ const Json::CharReaderBuilder& ReaderSettings() {
   return builder;
 }
 
+const Json::CharReaderBuilder& StrictSettings() {
+  static const Json::CharReaderBuilder builder = [] {
+    Json::CharReaderBuilder settings;
+    Json::CharReaderBuilder::strictMode(&settings.settings_);
+    settings["strictRoot"] = false;  // a lone number or string is a JSON text too
+    settings["skipBom"] = false;
+    settings["stackLimit"] = kMaxJsonNesting;
+    return settings;
+  }();
+  return builder;
+}
+
 // Integers exactly; other numbers as the shortest text that reads back as the same double
 // (12.0 -> "12", 1.50 -> "1.5", 0.1 -> "0.1", 1e21 -> "1e+21").
 bool NumberText(const Json::Value& value, std::string& field) {
@@ -50,7 +62,9 @@ bool NumberText(const Json::Value& value, std::string& field) {
 
 }  // namespace
 
-bool WithDocument(const std::string& text, const std::function<void(const Json::Value&)>& use) {
+bool WithDocument(const std::string& text, const std::function<void(const Json::Value&)>& use,
+                  JsonRules rules, std::string* errors) {
+  if (errors) errors->clear();
   if (text.empty()) return false;
   static std::mutex one_document;
   std::lock_guard lock(one_document);
@@ -59,11 +73,12 @@ bool WithDocument(const std::string& text, const std::function<void(const Json::
   if (text.size() >= kTrimAfterBytes) large_document_parsed = true;
   Json::Value root;
   try {
-    const std::unique_ptr<Json::CharReader> reader(ReaderSettings().newCharReader());
-    std::string errors;
-    if (!reader->parse(text.data(), text.data() + text.size(), &root, &errors)) return false;
-  } catch (const std::exception&) {
+    const auto& settings = rules == JsonRules::Strict ? StrictSettings() : ReaderSettings();
+    const std::unique_ptr<Json::CharReader> reader(settings.newCharReader());
+    if (!reader->parse(text.data(), text.data() + text.size(), &root, errors)) return false;
+  } catch (const std::exception& error) {
     // Json::Exception (the nesting limit, for one) derives from std::exception.
+    if (errors) *errors = error.what();
     return false;
   }
   use(root);

@@ -7,11 +7,19 @@
 #include <functional>
 #include <string>
 
+// The rules a document is read by. The service's follow the classic reader's: comments and text
+// after the root are let through, a trailing comma or a leading byte-order mark is not. A text a
+// person asks to have formatted must be JSON and nothing else: no comments, nothing after the
+// root, no member named twice, since formatting would drop them.
+enum class JsonRules { Service, Strict };
+
 // Parses the whole text as one JSON document and hands it to `use`. False, and `use` not called,
 // when the text is empty or malformed, nests deeper than the reader allows, or the reader fails
-// in any other way. The parsed tree of a document of tiny values takes some fifty times the
-// text's size, so one document at a time is parsed and used, whatever the workers.
-bool WithDocument(const std::string& text, const std::function<void(const Json::Value&)>& use);
+// in any other way; `*errors`, when given, then gets the reader's own account (empty for an
+// empty text). The parsed tree of a document of tiny values takes some fifty times the text's
+// size, so one document at a time is parsed and used, whatever the workers.
+bool WithDocument(const std::string& text, const std::function<void(const Json::Value&)>& use,
+                  JsonRules rules = JsonRules::Service, std::string* errors = nullptr);
 
 // The tree of a large document leaves its memory free in the thread's own malloc arena, where
 // the tree of the next page reuses it. This gives that memory back to the system; a worker

@@ -29,15 +29,21 @@ void ReserveAnnounced(const BodySink& sink, std::size_t arriving) {
   }
 }
 
+// Why the next `length` bytes may not be appended; BodyStop::None when they may.
+BodyStop StopBefore(const BodySink& sink, std::size_t length) {
+  if (length > sink.limit - std::min(sink.limit, sink.body->size())) return BodyStop::Limit;
+  if (ShutdownRequested()) return BodyStop::Shutdown;
+  if (std::chrono::steady_clock::now() > sink.deadline) return BodyStop::Deadline;
+  return BodyStop::None;
+}
+
 }  // namespace
 
 std::size_t AppendBody(char* data, std::size_t size, std::size_t count, void* userdata) {
-  const auto& sink = *static_cast<BodySink*>(userdata);
+  auto& sink = *static_cast<BodySink*>(userdata);
   const std::size_t length = size * count;
-  if (length > sink.limit - std::min(sink.limit, sink.body->size()) || ShutdownRequested() ||
-      std::chrono::steady_clock::now() > sink.deadline) {
-    return kEndTransfer;
-  }
+  sink.stopped = StopBefore(sink, length);
+  if (sink.stopped != BodyStop::None) return kEndTransfer;
   const std::size_t room = sink.body->capacity();
   if (room - sink.body->size() < length) ReserveAnnounced(sink, length);
   try {
@@ -45,6 +51,7 @@ std::size_t AppendBody(char* data, std::size_t size, std::size_t count, void* us
   } catch (const std::exception&) {
     // No memory for more: the transfer ends here with what arrived, as a failed one does; an
     // exception must not unwind through libcurl's C frames.
+    sink.stopped = BodyStop::NoMemory;
     return kEndTransfer;
   }
   if (sink.body->capacity() != room) AdviseHugePages(sink.body->data(), sink.body->capacity());

@@ -3,6 +3,7 @@
 // One HTTP transfer over a libcurl easy handle: made by CreateRequest, configured, performed
 // once on the calling worker thread, then dropped. Every transfer of the program goes here.
 
+#include "http/TransferFacts.h"
 #include "platform/Limits.h"
 
 #include <curl/curl.h>
@@ -25,6 +26,15 @@ struct TransferTimeouts {
   std::int32_t whole_seconds = static_cast<std::int32_t>(kTransferTimeLimit.count());
 };
 void SetTransferTimeouts(TransferTimeouts timeouts);
+
+// What every request sends as its User-Agent and Accept-Encoding.
+inline constexpr const char* kUserAgent =
+    "Mozilla/5.0 (Windows NT 5.1; rv:26.0) Gecko/20100101 Firefox/26.0";
+inline constexpr const char* kAcceptedEncodings = "gzip, deflate";
+
+// Whether a request on `url` goes without certificate checks: it does when "https" appears
+// anywhere in the address, as the workbench always has.
+bool WithoutCertificateChecks(const std::string& url);
 
 class HttpRequest {
  public:
@@ -49,6 +59,9 @@ class HttpRequest {
   // completed. Ends early, keeping what arrived, when the body would pass its limit, at the
   // transfer's time-out or when shutdown is requested.
   void Perform(std::string* body, long* responseCode);
+  // What the last Perform's transfer was; `performed` is false before the first. A Perform
+  // without a body runs no transfer and leaves them as they were.
+  const TransferFacts& Facts() const;
 
  protected:
   virtual void ApplyMethodOptions() = 0;
@@ -73,9 +86,23 @@ class HttpRequest {
 
  private:
   bool HoldsCookies() const;
+  // libcurl's header callback, over the StatusLine `userdata` points to.
+  static std::size_t KeepStatusLine(char* data, std::size_t size, std::size_t count,
+                                    void* userdata) noexcept;
+
+  // The status line of the response whose head is arriving: the first line of a head that
+  // starts with "HTTP/", cut to kTransferFactChars bytes. `awaited` while the next header line
+  // starts a head (at first, and after the blank line that ends one).
+  struct StatusLine {
+    std::string text;
+    bool awaited = true;
+  };
 
   curl_slist* m_header_list = nullptr;
   std::size_t m_body_limit = kWorkbenchBodyLimit;
+  StatusLine m_status_line;
+  char m_error_text[CURL_ERROR_SIZE] = {};  // libcurl's account of a failure
+  TransferFacts m_facts;
   bool m_follows_switches = false;
   bool m_saves_cookies = false;
 };

@@ -3,6 +3,7 @@
 #include "http/TextConversions.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace {
 
@@ -38,4 +39,39 @@ std::u16string DecodeResponse(const std::string& body, const std::string& trace)
   }
   if (!trace.empty()) text.insert(0, AnsiToWide(trace));
   return text;
+}
+
+std::u16string DecodeBodyAs(const std::string& body, TextEncoding encoding) {
+  if (body.empty()) return u"未收到任何信息!";
+  std::u16string text;
+  switch (encoding) {
+    case TextEncoding::Utf8:
+      Utf8ToWide(body, text);
+      break;
+    case TextEncoding::Gbk:
+      GbkToWide(body, text);
+      break;
+    case TextEncoding::Ansi:
+      text = AnsiToWide(body);
+      break;
+    case TextEncoding::Latin1: {
+      const std::string_view bytes = body.c_str();
+      text.resize(bytes.size());
+      std::transform(bytes.begin(), bytes.end(), text.begin(), [](char byte) {
+        return static_cast<char16_t>(static_cast<unsigned char>(byte));
+      });
+      break;
+    }
+  }
+  return text;
+}
+
+TextEncoding ContentTypeEncoding(const std::string& content_type, TextEncoding otherwise) {
+  std::string type = content_type;
+  std::transform(type.begin(), type.end(), type.begin(), [](char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+  });
+  const auto start = type.find("CHARSET=");
+  if (start == std::string::npos) return otherwise;
+  return type.find("UTF-8", start) != std::string::npos ? TextEncoding::Utf8 : TextEncoding::Gbk;
 }

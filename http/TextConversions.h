@@ -15,3 +15,10 @@ void Utf8ToWide(const std::string& text, std::u16string& out);
 // The workbench form's text in the ANSI code page; characters it lacks become its default
 // character, '?'.
 std::string WideToAnsi(const std::u16string& text);
+
+// Wide text as UTF-8, whatever it holds: a surrogate without its other half becomes U+FFFD.
+std::string WideToUtf8(const std::u16string& text);
+
+// How a menu names the ANSI code page: on Windows "ANSI code page 936" (its number), on Linux
+// "Locale's code set (UTF-8)" (the locale's name for it).
+std::u16string AnsiCodePageName();

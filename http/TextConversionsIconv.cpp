@@ -20,7 +20,7 @@ namespace {
 // (UTF-16 takes two), and then split it into UTF-16 themselves: that is twice as fast.
 constexpr const char* kCodePointSet = "WCHAR_T";
 static_assert(sizeof(wchar_t) == sizeof(char32_t), "WCHAR_T must be UCS-4");
-// UTF-16 in host byte order, without a byte order mark: what WideToAnsi reads.
+// UTF-16 in host byte order, without a byte order mark: what WideToAnsi and WideToUtf8 read.
 constexpr const char* kWideCodeSet =
     std::endian::native == std::endian::little ? "UTF-16LE" : "UTF-16BE";
 
@@ -34,11 +34,14 @@ using IconvHandle = std::unique_ptr<std::remove_pointer_t<iconv_t>, decltype(&ic
 // Without a converter (gconv modules missing) keep to plain ASCII, which every code set used here
 // shares, and treat anything else as unreadable.
 template <typename Out, typename In, typename Emit>
-void AsciiOnly(std::basic_string_view<In> in, Out replacement, Emit& emit) {
+void AsciiOnly(std::basic_string_view<In> in, std::basic_string_view<Out> replacement, Emit& emit) {
   for (In unit : in) {
-    const bool ascii = static_cast<std::make_unsigned_t<In>>(unit) < 0x80;
-    const Out out = ascii ? static_cast<Out>(unit) : replacement;
-    emit(&out, 1);
+    if (static_cast<std::make_unsigned_t<In>>(unit) < 0x80) {
+      const auto out = static_cast<Out>(unit);
+      emit(&out, 1);
+    } else {
+      emit(replacement.data(), replacement.size());
+    }
   }
 }
 
@@ -58,12 +61,13 @@ std::size_t UnitsOfCharacter(const char* at, std::size_t bytes_left) {
 
 // Converts `in` from code set `from` to code set `to`, handing the output to `emit(units,
 // count)` a piece at a time. Every input unit iconv cannot read, and every character the target
-// lacks, becomes one `replacement` and the conversion goes on with the next unit, so a bad byte
+// lacks, becomes one `replacement` (a character, one or more units) and the conversion goes on
+// with the next unit, so a bad byte
 // never takes its neighbours with it. In UTF-8 that means one replacement per invalid byte, as
 // Windows does, rather than one per maximal invalid run.
 template <typename Out, typename In, typename Emit>
-void Transcode(std::basic_string_view<In> in, const char* from, const char* to, Out replacement,
-               Emit emit) {
+void Transcode(std::basic_string_view<In> in, const char* from, const char* to,
+               std::basic_string_view<Out> replacement, Emit emit) {
   const iconv_t descriptor = iconv_open(to, from);
   if (descriptor == reinterpret_cast<iconv_t>(-1)) {
     AsciiOnly(in, replacement, emit);
@@ -96,7 +100,7 @@ void Transcode(std::basic_string_view<In> in, const char* from, const char* to, 
       const std::size_t skipped = UnitsOfCharacter<In>(in_ptr, in_left) * sizeof(In);
       in_ptr += skipped;
       in_left -= skipped;
-      emit(&replacement, 1);
+      emit(replacement.data(), replacement.size());
     }
   }
 }
@@ -134,8 +138,9 @@ void ReadNarrow(const std::string& text, const char* code_set, char16_t replacem
   out.clear();
   out.reserve(in.size());
   AdviseHugePages(out.data(), out.capacity() * sizeof(char16_t));
+  const auto point = static_cast<wchar_t>(replacement);
   Transcode<wchar_t, char>(
-      in, code_set, kCodePointSet, static_cast<wchar_t>(replacement),
+      in, code_set, kCodePointSet, std::wstring_view(&point, 1),
       [&out](const wchar_t* points, std::size_t count) { AppendAsUtf16(points, count, out); });
 }
 
@@ -163,7 +168,24 @@ std::string WideToAnsi(const std::u16string& text) {
   std::string out;
   out.reserve(text.size());
   Transcode<char, char16_t>(
-      std::u16string_view(text), kWideCodeSet, AnsiCodeSet(), '?',
+      std::u16string_view(text), kWideCodeSet, AnsiCodeSet(), std::string_view("?"),
       [&out](const char* bytes, std::size_t count) { out.append(bytes, count); });
   return out;
+}
+
+std::string WideToUtf8(const std::u16string& text) {
+  std::string out;
+  out.reserve(text.size());
+  Transcode<char, char16_t>(
+      std::u16string_view(text), kWideCodeSet, "UTF-8", std::string_view("\xEF\xBF\xBD"),
+      [&out](const char* bytes, std::size_t count) { out.append(bytes, count); });
+  return out;
+}
+
+std::u16string AnsiCodePageName() {
+  const std::string_view code_set = AnsiCodeSet();
+  std::u16string name = u"Locale's code set (";
+  // Code set names are ASCII.
+  for (const char c : code_set) name += static_cast<char16_t>(static_cast<unsigned char>(c));
+  return name + u")";
 }

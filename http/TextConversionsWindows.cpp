@@ -29,6 +29,22 @@ void ReadNarrow(const std::string& text, UINT code_page, std::u16string& out) {
   out.resize(written > 1 ? static_cast<std::size_t>(written) - 1 : 0);
 }
 
+// Writes the whole of `text`, NUL units included, in `code_page`; characters the code page
+// lacks become its default character.
+std::string WriteNarrow(const std::u16string& text, UINT code_page) {
+  const int length = CallLength(text.size());
+  std::string out;
+  if (length == 0) return out;
+  const auto* units = reinterpret_cast<const wchar_t*>(text.data());
+  const int needed = WideCharToMultiByte(code_page, 0, units, length, nullptr, 0, nullptr, nullptr);
+  if (needed <= 0) return out;
+  out.resize(static_cast<std::size_t>(needed));
+  const int written =
+      WideCharToMultiByte(code_page, 0, units, length, out.data(), needed, nullptr, nullptr);
+  out.resize(written > 0 ? static_cast<std::size_t>(written) : 0);
+  return out;
+}
+
 }  // namespace
 
 std::u16string AnsiToWide(std::string text) {
@@ -49,16 +65,13 @@ void GbkToWide(const std::string& text, std::u16string& out) { ReadNarrow(text, 
 
 void Utf8ToWide(const std::string& text, std::u16string& out) { ReadNarrow(text, CP_UTF8, out); }
 
-std::string WideToAnsi(const std::u16string& text) {
-  const int length = CallLength(text.size());
-  std::string out;
-  if (length == 0) return out;
-  const auto* units = reinterpret_cast<const wchar_t*>(text.data());
-  const int needed = WideCharToMultiByte(CP_ACP, 0, units, length, nullptr, 0, nullptr, nullptr);
-  if (needed <= 0) return out;
-  out.resize(static_cast<std::size_t>(needed));
-  const int written =
-      WideCharToMultiByte(CP_ACP, 0, units, length, out.data(), needed, nullptr, nullptr);
-  out.resize(written > 0 ? static_cast<std::size_t>(written) : 0);
-  return out;
+std::string WideToAnsi(const std::u16string& text) { return WriteNarrow(text, CP_ACP); }
+
+// Without WC_ERR_INVALID_CHARS a surrogate alone becomes U+FFFD.
+std::string WideToUtf8(const std::u16string& text) { return WriteNarrow(text, CP_UTF8); }
+
+std::u16string AnsiCodePageName() {
+  std::u16string name = u"ANSI code page ";
+  for (const char digit : std::to_string(GetACP())) name += static_cast<char16_t>(digit);
+  return name;
 }

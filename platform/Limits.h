@@ -37,8 +37,23 @@ inline constexpr std::chrono::seconds kUserFetchTimeLimit{120};
 // How deep a service response may nest; a hostile document can't run the parser off the stack.
 inline constexpr int kMaxJsonNesting = 1000;
 
+// Format JSON reads at most this many bytes of text (a document of tiny values parses into
+// some fifty times its size) and writes at most this many: indentation can multiply the size of
+// a deeply nested document a thousandfold. Past either it formats nothing.
+inline constexpr std::size_t kFormatJsonLimit = 8u << 20;
+inline constexpr std::size_t kFormattedJsonLimit = 64u << 20;
+
+// Bytes kept of each text that describes a transfer (its address after redirects, its status
+// line, its Content-Type, libcurl's error); a form's address alone can be megabytes long.
+inline constexpr std::size_t kTransferFactChars = 2048;
+
 // A picture of more pixels than this counts as bytes that do not decode.
 inline constexpr long long kMaxPicturePixels = 16LL * 1000 * 1000;
+
+// What a person may type or paste into the URL, Referer and PostData edits, in UTF-16 units,
+// line breaks counting two; as a Windows edit takes until a program raises its limit. A text the
+// program sets (a paste button's) is not limited.
+inline constexpr std::size_t kTypedTextLimit = 32767;
 
 // A list cell shows at most this many characters of a text; the details text keeps it whole.
 inline constexpr int kListCellChars = 256;

@@ -18,6 +18,8 @@ enum WorkerNoticeCode : int {
   VideosPageReady = 8,
   TopListReady = 9,
   UserPictureReady = 10,
+  TextFound = 11,  // wParam: where the search found its text, plus 1; 0 when nowhere
+  FileSaved = 12,  // wParam: 1 when the file was written, 0 when not
 };
 
 // Called on the posting thread; must only queue the notice for the UI thread.

@@ -3,6 +3,7 @@
 #include "platform/Workers.h"
 #include "qt/PictureDecoding.h"
 #include "qt/WorkerNoticeEvent.h"
+#include "ui/Contrast.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -114,13 +115,15 @@ void CFileObjLooker::paintEvent(QPaintEvent*) {
 }
 
 void CFileObjLooker::DrawItem(QPainter& painter, const QRect& item) {
-  painter.fillRect(item, palette().color(QPalette::Shadow));
+  const QColor fill = palette().color(QPalette::Shadow);
+  painter.fillRect(item, fill);
   if (m_state == PictureState::Loaded) {
     DrawPicture(painter, item);
     return;
   }
-  // The default pen: one pixel wide, black.
-  painter.setPen(QPen(Qt::black, 0));
+  // One pixel wide: black, or white on a fill too dark for black.
+  const bool black = BlackShowsOn(fill.red(), fill.green(), fill.blue());
+  painter.setPen(QPen(black ? Qt::black : Qt::white, 0));
   painter.drawLine(item.topLeft(), item.bottomRight());
 }
 

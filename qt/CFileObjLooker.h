@@ -1,7 +1,7 @@
 #pragma once
 
 // The picture control: shows one screenshot picture stretched over the whole control, or, with
-// no picture, the dark shadow colour crossed by one diagonal.
+// no picture, the dark shadow colour crossed by one diagonal that stands out from it.
 
 #include <QByteArray>
 #include <QImage>

@@ -2,7 +2,11 @@
 
 #include "qt/WideText.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QPlainTextDocumentLayout>
 #include <QTextBlock>
@@ -12,6 +16,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -228,4 +233,137 @@ QString CMultiLineEdit::RawText(int from, int to) const {
     text.remove(*cut - from, 1);
   }
   return text;
+}
+
+// The document's own text is one copy of its fragments, with a paragraph separator between
+// blocks; what makes it the box's text is left to the reader.
+std::function<std::u16string()> CMultiLineEdit::CopyText() const {
+  std::vector<QString> pending;
+  for (const Pending& waiting : m_pending) {
+    const std::size_t from = &waiting == &m_pending.front() ? m_offset : 0;
+    pending.push_back(Slice(waiting.m_text, from, waiting.m_text.size()));
+  }
+  return [raw = document()->toRawText(), cuts = m_cuts, pending = std::move(pending)] {
+    QString text;
+    text.reserve(raw.size() + raw.size() / 16);
+    qsizetype from = 0;
+    for (const int cut : cuts) {
+      text += WithLineBreaks(QStringView(raw).sliced(from, cut - from));
+      from = cut + 1;
+    }
+    text += WithLineBreaks(QStringView(raw).sliced(from));
+    for (const QString& slice : pending) text += WithLineBreaks(slice);
+    return text.toStdU16String();
+  };
+}
+
+std::size_t CMultiLineEdit::TextOffset(int position) const {
+  const int block = document()->findBlock(position).blockNumber();
+  const auto cuts = std::lower_bound(m_cuts.begin(), m_cuts.end(), position) - m_cuts.begin();
+  return static_cast<std::size_t>(position + std::max(block, 0) - 2 * cuts);
+}
+
+// The first position whose offset is `offset` or more; TextOffset never decreases.
+int CMultiLineEdit::DocumentPosition(std::size_t offset) const {
+  int low = 0;
+  int high = document()->characterCount() - 1;
+  while (low < high) {
+    const int middle = low + (high - low) / 2;
+    if (TextOffset(middle) < offset) {
+      low = middle + 1;
+    } else {
+      high = middle;
+    }
+  }
+  return low;
+}
+
+void CMultiLineEdit::Selection(std::size_t& from, std::size_t& to) const {
+  const QTextCursor selection = textCursor();
+  from = TextOffset(selection.selectionStart());
+  to = TextOffset(selection.selectionEnd());
+}
+
+void CMultiLineEdit::Select(std::size_t from, std::size_t to) {
+  QTextCursor selection(document());
+  selection.setPosition(DocumentPosition(from));
+  selection.setPosition(DocumentPosition(to), QTextCursor::KeepAnchor);
+  setTextCursor(selection);
+  ensureCursorVisible();
+  setFocus(Qt::OtherFocusReason);
+}
+
+std::size_t CMultiLineEdit::InputRoom() const {
+  const QTextCursor selection = textCursor();
+  const std::size_t all = TextOffset(document()->characterCount() - 1);
+  const std::size_t selected =
+      TextOffset(selection.selectionEnd()) - TextOffset(selection.selectionStart());
+  const std::size_t kept = all - selected;
+  return kept >= m_input_limit ? 0 : m_input_limit - kept;
+}
+
+void CMultiLineEdit::InsertLineBreak() {
+  if (InputRoom() < 2) {
+    QApplication::beep();
+    return;
+  }
+  QTextCursor cursor = textCursor();
+  cursor.insertText(QStringLiteral("\n"));
+  setTextCursor(cursor);
+  ensureCursorVisible();
+}
+
+// Typed text that would pass the limit is refused with a beep, as the Windows edit does.
+void CMultiLineEdit::keyPressEvent(QKeyEvent* event) {
+  const QString typed = event->text();
+  const bool printable = !typed.isEmpty() && typed.front().isPrint();
+  const bool control = (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) != 0;
+  if (printable && !control && !isReadOnly() &&
+      InputRoom() < static_cast<std::size_t>(typed.size())) {
+    QApplication::beep();
+    event->accept();
+    return;
+  }
+  QPlainTextEdit::keyPressEvent(event);
+}
+
+bool CMultiLineEdit::canInsertFromMimeData(const QMimeData* source) const {
+  return source->hasText();
+}
+
+// Only text is taken, and only as much as the limit leaves room for: a pasted line of
+// megabytes costs no more than the room it fills.
+void CMultiLineEdit::insertFromMimeData(const QMimeData* source) {
+  if (!source->hasText()) return;
+  const std::size_t room = std::min<std::size_t>(InputRoom(), 1u << 30);
+  const QString offered = source->text();
+  const qsizetype taken = std::min(offered.size(), static_cast<qsizetype>(room));
+  QString text = WithLineBreaks(QStringView(offered).first(taken));
+  bool cut = taken < offered.size();
+  if (static_cast<std::size_t>(text.size()) > room) {
+    qsizetype end = static_cast<qsizetype>(room);
+    if (end > 0 && (text[end - 1] == u'\r' || text[end - 1].isHighSurrogate())) --end;
+    text.truncate(end);
+    cut = true;
+  }
+  if (cut) QApplication::beep();
+  if (text.isEmpty()) return;
+  QTextCursor cursor = textCursor();
+  cursor.insertText(text);
+  setTextCursor(cursor);
+  ensureCursorVisible();
+}
+
+QMenu* CMultiLineEdit::CreateContextMenu() {
+  QMenu* menu = createStandardContextMenu();
+  if (m_extend_menu) {
+    menu->addSeparator();
+    m_extend_menu(*menu);
+  }
+  return menu;
+}
+
+void CMultiLineEdit::contextMenuEvent(QContextMenuEvent* event) {
+  const std::unique_ptr<QMenu> menu(CreateContextMenu());
+  menu->exec(event->globalPos());
 }

@@ -15,6 +15,9 @@
 #include <string>
 #include <vector>
 
+class QContextMenuEvent;
+class QKeyEvent;
+class QMenu;
 class QMimeData;
 
 class CMultiLineEdit : public QPlainTextEdit {
@@ -36,9 +39,32 @@ class CMultiLineEdit : public QPlainTextEdit {
 
   // The text as it stands once every append is in, each line break as CR LF.
   QString Text() const;
+  // A copy of that text made now, to be read later on any thread: the document's own text
+  // and what is still on its way are copied at once, the line breaks are made when it is read.
+  std::function<std::u16string()> CopyText() const;
+
+  // The selection, and a new one highlighted and scrolled into view, in UTF-16 units of
+  // Text(); a selection past what is in the document ends at its end.
+  void Selection(std::size_t& from, std::size_t& to) const;
+  void Select(std::size_t from, std::size_t to);
+
+  // What a person may type or paste, in UTF-16 units of Text(), as a Windows edit limits it;
+  // texts the program sets or appends are not limited. No limit until one is set.
+  void SetInputLimit(std::size_t units) { m_input_limit = units; }
+  // A line break where the caret is, replacing the selection, as typed.
+  void InsertLineBreak();
+
+  // Adds the dialog's own entries to the box's context menu, after the standard ones.
+  void SetMenuExtension(std::function<void(QMenu&)> extend) { m_extend_menu = std::move(extend); }
+  // The context menu as a right click opens it; the caller owns it.
+  QMenu* CreateContextMenu();
 
  protected:
   QMimeData* createMimeDataFromSelection() const override;
+  bool canInsertFromMimeData(const QMimeData* source) const override;
+  void insertFromMimeData(const QMimeData* source) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
   struct Pending {
@@ -53,9 +79,17 @@ class CMultiLineEdit : public QPlainTextEdit {
   void OnContentsChange(int position, int removed, int added);
   // The document's characters in [from, to) without the box's own cuts.
   QString RawText(int from, int to) const;
+  // Between document positions and units of Text(): a block separator is a line break, two
+  // units, or one of the box's cuts, none.
+  std::size_t TextOffset(int position) const;
+  int DocumentPosition(std::size_t offset) const;
+  // Units of Text() that input replacing the selection may add.
+  std::size_t InputRoom() const;
 
   std::deque<Pending> m_pending;
   std::size_t m_offset = 0;  // of m_pending.front().m_text already in
   bool m_turn_due = false;
   std::vector<int> m_cuts;  // positions of the block separators the box put in, ascending
+  std::size_t m_input_limit = static_cast<std::size_t>(-1);
+  std::function<void(QMenu&)> m_extend_menu;
 };

@@ -1,5 +1,6 @@
 #include "qt/CQtDialog.h"
 
+#include "platform/Limits.h"
 #include "qt/CFileObjLooker.h"
 #include "qt/CMultiLineEdit.h"
 #include "qt/Controls.h"
@@ -15,8 +16,12 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDebug>
+#include <QFileDialog>
 #include <QIcon>
+#include <QInputDialog>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
@@ -24,6 +29,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <map>
 #include <new>
 
 CQtDialog::CQtDialog() : QWidget(nullptr, Qt::Window) {}
@@ -39,9 +45,11 @@ bool CQtDialog::Create() {
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
     setWindowTitle(QString::fromUtf8(kDialogCaption));
-    QFont dialog_font = QApplication::font();
-    dialog_font.setPointSize(kDialogPointSize);
-    setFont(dialog_font);
+    // A smaller font on a screen too small for the dialog. The frame is not known before the
+    // window is shown: room for a title bar and borders is kept instead.
+    constexpr QSize kFrameAllowance(16, 48);
+    setFont(FittingDialogFont(QApplication::font(), screen()->availableGeometry().size(),
+                              kFrameAllowance));
     const DialogBaseUnits units = BaseUnitsOf(font());
     setFixedSize(DialogUnitsToPixelsX(kDialogWidth, units),
                  DialogUnitsToPixelsY(kDialogHeight, units));
@@ -49,10 +57,13 @@ bool CQtDialog::Create() {
     for (const ControlTemplate& control : kDialogControls) {
       m_controls.push_back(CreateControl(control, this, units));
     }
+    NameControls(m_controls);
     m_list_view = Item<QTreeWidget>(IDC_LIST);
     m_result_edit = Item<CMultiLineEdit>(IDC_RESULT);
     m_picture = Item<CFileObjLooker>(IDC_PICTURE);
     ShowCutCellsAsToolTips(*m_list_view);
+    m_result_edit->SetMenuExtension([this](QMenu& menu) { AddResultTools(menu); });
+    Item<CMultiLineEdit>(IDC_POSTDATA)->SetInputLimit(kTypedTextLimit);
     m_window_alive = true;
     RouteMessages();
     m_dialog.OnInitDialog();
@@ -144,6 +155,50 @@ void CQtDialog::ShowInformation(std::u16string_view text) {
 
 void CQtDialog::DebugOutput(std::u16string_view text) { qDebug().noquote() << ToQString(text); }
 
+void CQtDialog::WriteClipboardText(std::u16string_view text) {
+  QGuiApplication::clipboard()->setText(ToQString(text));
+}
+
+bool CQtDialog::AskFindText(std::u16string& text) {
+  bool accepted = false;
+  const QString found =
+      QInputDialog::getText(this, QStringLiteral("Find"), QStringLiteral("Find what:"),
+                            QLineEdit::Normal, ToQString(text), &accepted);
+  if (!accepted || found.isEmpty()) return false;
+  text = found.toStdU16String();
+  return true;
+}
+
+bool CQtDialog::AskSavePath(std::u16string_view name, std::u16string& path) {
+  const QString chosen =
+      QFileDialog::getSaveFileName(this, QStringLiteral("Save as"), ToQString(name));
+  if (chosen.isEmpty()) return false;
+  path = chosen.toStdU16String();
+  return true;
+}
+
+QMenu* CQtDialog::ResultContextMenu() { return m_result_edit->CreateContextMenu(); }
+
+// The dialog's entries, each submenu made where its first entry comes.
+void CQtDialog::AddResultTools(QMenu& menu) {
+  std::map<std::u16string_view, QMenu*> submenus;
+  for (const ResultMenuEntry& entry : m_dialog.ResultMenu()) {
+    QMenu* into = &menu;
+    if (!entry.m_submenu.empty()) {
+      QMenu*& submenu = submenus[entry.m_submenu];
+      if (submenu == nullptr) submenu = menu.addMenu(ToQString(entry.m_submenu));
+      into = submenu;
+    }
+    QString text = ToQString(entry.m_text);
+    if (!entry.m_shortcut.empty()) text += u'\t' + ToQString(entry.m_shortcut);
+    QAction* action = into->addAction(text);
+    action->setEnabled(entry.m_enabled);
+    const ResultCommand command = entry.m_command;
+    connect(action, &QAction::triggered, this,
+            [this, command] { m_dialog.OnResultCommand(command); });
+  }
+}
+
 bool CQtDialog::ReadClipboardText(std::u16string& text) {
   const QMimeData* offered = QGuiApplication::clipboard()->mimeData();
   if (offered == nullptr || !offered->hasText()) return false;
@@ -170,10 +225,41 @@ bool CQtDialog::event(QEvent* event) {
   return true;
 }
 
+namespace {
+
+DialogKey DialogKeyOf(int key) {
+  switch (key) {
+    case Qt::Key_Up:
+      return DialogKey::Up;
+    case Qt::Key_Down:
+      return DialogKey::Down;
+    case Qt::Key_Home:
+      return DialogKey::Home;
+    case Qt::Key_End:
+      return DialogKey::End;
+    case Qt::Key_PageUp:
+      return DialogKey::PageUp;
+    case Qt::Key_PageDown:
+      return DialogKey::PageDown;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      return DialogKey::Return;
+    case Qt::Key_Escape:
+      return DialogKey::Escape;
+    case Qt::Key_F:
+      return DialogKey::F;
+    case Qt::Key_F3:
+      return DialogKey::F3;
+    default:
+      return DialogKey::Other;
+  }
+}
+
+}  // namespace
+
 // Every key event of the application passes here first; only those for the dialog and its
-// controls are looked at. A released key goes to the dialog's own rule first. Then, as the
-// dialog manager does: Enter presses "ReturnList" wherever the focus is, the multi-line edits
-// included, and Esc is Cancel.
+// controls are looked at. A pressed key goes to the dialog's own keys (Enter, Esc, the find
+// keys) before the control sees it; a released one to the dialog once the control has had it.
 bool CQtDialog::eventFilter(QObject* watched, QEvent* event) {
   AcquirePostedEvents();  // of the dialog's code, this filter reads a notice first
   const QEvent::Type type = event->type();
@@ -181,24 +267,13 @@ bool CQtDialog::eventFilter(QObject* watched, QEvent* event) {
   auto* widget = qobject_cast<QWidget*>(watched);
   if (widget == nullptr || (widget != this && !isAncestorOf(widget))) return false;
   const auto* key = static_cast<QKeyEvent*>(event);
+  const DialogKey dialog_key = DialogKeyOf(key->key());
 
   if (type == QEvent::KeyRelease) {
-    if (key->isAutoRepeat()) return false;
-    DialogKey released = DialogKey::Other;
-    if (key->key() == Qt::Key_Up) released = DialogKey::Up;
-    if (key->key() == Qt::Key_Down) released = DialogKey::Down;
-    m_dialog.OnKeyUp(ControlId(widget), released);
+    if (!key->isAutoRepeat()) m_dialog.OnKeyUp(ControlId(widget), dialog_key);
     return false;
   }
-  switch (key->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-      Item<QPushButton>(IDOK)->click();
-      return true;
-    case Qt::Key_Escape:
-      m_dialog.OnCommand(IDCANCEL);
-      return true;
-    default:
-      return false;
-  }
+  const KeyModifiers modifiers{(key->modifiers() & Qt::ControlModifier) != 0,
+                               (key->modifiers() & Qt::ShiftModifier) != 0};
+  return m_dialog.OnKeyDown(ControlId(widget), dialog_key, modifiers);
 }

@@ -15,6 +15,7 @@
 
 class CFileObjLooker;
 class CMultiLineEdit;
+class QMenu;
 class QTreeWidget;
 
 class CQtDialog : public QWidget, public CDialogFace {
@@ -33,6 +34,10 @@ class CQtDialog : public QWidget, public CDialogFace {
 
   CMainDlg& Behaviour() { return m_dialog; }
 
+  // The result box's context menu as a right click opens it: the edit's standard entries, then
+  // the dialog's tools. The caller owns it.
+  QMenu* ResultContextMenu();
+
   // CDialogFace: the window.
   void CentreOnWorkArea() override;
   void SetDialogIcons() override;
@@ -47,6 +52,9 @@ class CQtDialog : public QWidget, public CDialogFace {
   void ShowInformation(std::u16string_view text) override;
   void DebugOutput(std::u16string_view text) override;
   bool ReadClipboardText(std::u16string& text) override;
+  void WriteClipboardText(std::u16string_view text) override;
+  bool AskFindText(std::u16string& text) override;
+  bool AskSavePath(std::u16string_view name, std::u16string& path) override;
 
   // CDialogFace: the controls (qt/ControlAccess.cpp).
   bool ReadItemText(int id, std::u16string& text) override;
@@ -55,8 +63,13 @@ class CQtDialog : public QWidget, public CDialogFace {
   void CheckItem(int id, bool checked) override;
   void EnableItem(int id, bool enabled) override;
   void FocusItem(int id) override;
+  void InsertLineBreak(int id) override;
   void AppendResultText(std::u16string text) override;
   void WhenResultAppended(std::function<void()> done) override;
+  std::function<std::u16string()> CopyResultText() override;
+  void SetResultToolTip(std::u16string_view text) override;
+  void ResultSelection(std::size_t& from, std::size_t& to) override;
+  void SelectResult(std::size_t from, std::size_t to) override;
   void ResetList(std::span<const std::u16string_view> captions) override;
   void AddListRows(std::vector<ListRow> rows) override;
   void SetListCell(int row, int column, std::u16string_view text) override;
@@ -78,6 +91,7 @@ class CQtDialog : public QWidget, public CDialogFace {
   }
 
   void RouteMessages();
+  void AddResultTools(QMenu& menu);
   void SetWindowIcon();
 
   CMainDlg m_dialog{*this};

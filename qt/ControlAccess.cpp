@@ -65,6 +65,10 @@ void CQtDialog::FocusItem(int id) {
   if (QWidget* control = GetDlgItem(id)) control->setFocus();
 }
 
+void CQtDialog::InsertLineBreak(int id) {
+  if (auto* edit = Item<CMultiLineEdit>(id)) edit->InsertLineBreak();
+}
+
 void CQtDialog::AppendResultText(std::u16string text) {
   m_result_edit->AppendText(std::move(text));
 }
@@ -72,6 +76,19 @@ void CQtDialog::AppendResultText(std::u16string text) {
 void CQtDialog::WhenResultAppended(std::function<void()> done) {
   m_result_edit->WhenAppended(std::move(done));
 }
+
+std::function<std::u16string()> CQtDialog::CopyResultText() { return m_result_edit->CopyText(); }
+
+// A tooltip breaks its lines at LF alone.
+void CQtDialog::SetResultToolTip(std::u16string_view text) {
+  m_result_edit->setToolTip(ToQString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+}
+
+void CQtDialog::ResultSelection(std::size_t& from, std::size_t& to) {
+  m_result_edit->Selection(from, to);
+}
+
+void CQtDialog::SelectResult(std::size_t from, std::size_t to) { m_result_edit->Select(from, to); }
 
 void CQtDialog::ResetList(std::span<const std::u16string_view> captions) {
   ResetListView(*m_list_view, captions);

@@ -1,7 +1,9 @@
 #include "qt/Controls.h"
 
+#include "platform/Limits.h"
 #include "qt/CFileObjLooker.h"
 #include "qt/CMultiLineEdit.h"
+#include "ui/ControlNames.h"
 
 #include <QCheckBox>
 #include <QHeaderView>
@@ -11,6 +13,9 @@
 #include <QStyle>
 #include <QStyleOptionHeader>
 #include <QTreeWidget>
+#include <QValidator>
+
+#include <algorithm>
 
 namespace {
 
@@ -25,11 +30,37 @@ QWidget* CreateButton(const ControlTemplate& control, QWidget* dialog) {
   return button;
 }
 
+// A single-line edit keeps the first line of a text pasted or dropped into it: input goes in
+// before the caret, so the first line break there starts what the input brings beyond its
+// first line.
+class FirstLineOnly : public QValidator {
+ public:
+  using QValidator::QValidator;
+
+  State validate(QString& input, int& position) const override {
+    const auto is_break = [](QChar c) {
+      return c == u'\r' || c == u'\n' || c == QChar::ParagraphSeparator;
+    };
+    const auto found = std::find_if(input.cbegin(), input.cend(), is_break);
+    if (found == input.cend()) return Acceptable;
+    const auto at = static_cast<int>(found - input.cbegin());
+    if (at < position) {
+      input.remove(at, position - at);
+      position = at;
+    } else {
+      input.truncate(at);
+    }
+    return Acceptable;
+  }
+};
+
 QWidget* CreateEdit(const ControlTemplate& control, QWidget* dialog) {
   const QString text = QString::fromUtf8(control.m_text);
   if (!(control.m_style & MultiLine)) {
     auto* edit = new QLineEdit(text, dialog);
     edit->setFrame((control.m_style & Border) != 0);
+    edit->setMaxLength(static_cast<int>(kTypedTextLimit));
+    edit->setValidator(new FirstLineOnly(edit));
     return edit;
   }
   // A multi-line edit without a horizontal scroll bar wraps its lines. Tab and Enter belong
@@ -119,6 +150,24 @@ QWidget* CreateControl(const ControlTemplate& control, QWidget* dialog, DialogBa
     widget->setFocusPolicy(Qt::ClickFocus);
   }
   return widget;
+}
+
+void NameControls(const std::vector<QWidget*>& controls) {
+  for (std::size_t i = 0; i + 1 < controls.size(); ++i) {
+    auto* label = qobject_cast<QLabel*>(controls[i]);
+    QWidget* edit = controls[i + 1];
+    const bool is_edit = qobject_cast<QLineEdit*>(edit) || qobject_cast<QPlainTextEdit*>(edit);
+    if (label == nullptr || !is_edit) continue;
+    label->setBuddy(edit);
+    edit->setAccessibleName(label->text());
+  }
+  for (const ControlName& unlabelled : kUnlabelledControlNames) {
+    for (QWidget* control : controls) {
+      if (ControlId(control) == unlabelled.m_id) {
+        control->setAccessibleName(QString::fromUtf8(unlabelled.m_name));
+      }
+    }
+  }
 }
 
 int ControlId(const QWidget* widget) { return widget->property(kIdProperty).toInt(); }

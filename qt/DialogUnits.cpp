@@ -1,5 +1,7 @@
 #include "qt/DialogUnits.h"
 
+#include "ui/DialogFit.h"
+
 #include <QFontMetrics>
 #include <QString>
 
@@ -24,4 +26,15 @@ int DialogUnitsToPixelsY(int y, DialogBaseUnits units) { return MulDiv(y, units.
 QRect MapDialogRect(const DialogRect& rect, DialogBaseUnits units) {
   return {DialogUnitsToPixelsX(rect.m_x, units), DialogUnitsToPixelsY(rect.m_y, units),
           DialogUnitsToPixelsX(rect.m_cx, units), DialogUnitsToPixelsY(rect.m_cy, units)};
+}
+
+QFont FittingDialogFont(QFont font, QSize work_area, QSize frame) {
+  const auto window_at = [&font, frame](int point_size) {
+    font.setPointSize(point_size);
+    const DialogBaseUnits units = BaseUnitsOf(font);
+    return PixelSize{DialogUnitsToPixelsX(kDialogWidth, units) + frame.width(),
+                     DialogUnitsToPixelsY(kDialogHeight, units) + frame.height()};
+  };
+  font.setPointSize(FittingPointSize({work_area.width(), work_area.height()}, window_at));
+  return font;
 }

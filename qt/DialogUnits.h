@@ -7,6 +7,7 @@
 
 #include <QFont>
 #include <QRect>
+#include <QSize>
 
 struct DialogBaseUnits {
   int m_cx;  // average character width in pixels
@@ -20,3 +21,8 @@ DialogBaseUnits BaseUnitsOf(const QFont& font);
 int DialogUnitsToPixelsX(int x, DialogBaseUnits units);
 int DialogUnitsToPixelsY(int y, DialogBaseUnits units);
 QRect MapDialogRect(const DialogRect& rect, DialogBaseUnits units);
+
+// The dialog font: `font` at the template's point size, or, where the window would not fit
+// `work_area` then, at the size FittingPointSize picks. `frame` is what the window's frame
+// adds to the dialog's size.
+QFont FittingDialogFont(QFont font, QSize work_area, QSize frame);

@@ -7,6 +7,7 @@
 
 #include "platform/Notices.h"
 
+#include <cstddef>
 #include <functional>
 #include <span>
 #include <string>
@@ -42,6 +43,7 @@ class CDialogFace {
   virtual void ShowInformation(std::u16string_view text) = 0;
   virtual void DebugOutput(std::u16string_view text) = 0;
   virtual bool ReadClipboardText(std::u16string& text) = 0;
+  virtual void WriteClipboardText(std::u16string_view text) = 0;
 
   // Controls by id. Line breaks in an edit's text are CR LF. A read that cannot get the text
   // (no memory for it) returns false and leaves `text` as it was.
@@ -51,12 +53,27 @@ class CDialogFace {
   virtual void CheckItem(int id, bool checked) = 0;
   virtual void EnableItem(int id, bool enabled) = 0;
   virtual void FocusItem(int id) = 0;
+  // Replaces the selection of multi-line edit `id` with a line break, as typing one would.
+  virtual void InsertLineBreak(int id) = 0;
 
   // The result box. A text goes in at the end, whatever is selected, without undo; texts go in
   // in order. `done` runs once every text appended before it is in: at once, or later when
   // the face takes a long text in over several turns of its loop.
   virtual void AppendResultText(std::u16string text) = 0;
   virtual void WhenResultAppended(std::function<void()> done) = 0;
+  // A copy of the result box's text as ReadItemText gives it, taken at once; reading the copy,
+  // which may take long for a long text, is left to the caller, on any thread.
+  virtual std::function<std::u16string()> CopyResultText() = 0;
+  // The result box's tooltip; an empty text shows none.
+  virtual void SetResultToolTip(std::u16string_view text) = 0;
+  // The result box's selection, in UTF-16 units of its text as ReadItemText gives it (CR LF
+  // line breaks): read, or set, highlighted, scrolled into view and given the focus.
+  virtual void ResultSelection(std::size_t& from, std::size_t& to) = 0;
+  virtual void SelectResult(std::size_t from, std::size_t to) = 0;
+  // Small modal questions owned by the dialog: the text to find, `text` offered first; where
+  // to save, `name` offered as the file's name. False when the person cancels.
+  virtual bool AskFindText(std::u16string& text) = 0;
+  virtual bool AskSavePath(std::u16string_view name, std::u16string& path) = 0;
 
   // The list view. ResetList deletes every column and every row, then inserts these columns,
   // each as wide as the list's string width of its caption plus 15 pixels. A cell the list

@@ -80,7 +80,12 @@ void CMainDlg::WriteForm() {
   m_face.CheckItem(IDC_SAVECOOKIE, m_save_cookie != 0);
 }
 
-void CMainDlg::SetupListColumns() { m_face.ResetList(ListColumnCaptions(ListColumnSet::UserView)); }
+void CMainDlg::SetupListColumns() { ShowColumns(ListColumnSet::UserView); }
+
+void CMainDlg::ShowColumns(ListColumnSet set) {
+  m_face.ResetList(ListColumnCaptions(set));
+  m_details_row.reset();
+}
 
 // Cancel, Esc and the close box. Workers are told to stop; the program's loop waits for them
 // before the catalogue goes.
@@ -98,6 +103,7 @@ void CMainDlg::OnDestroy() {
 
 void CMainDlg::AppendToResult(std::u16string text) {
   std::lock_guard lock(DialogLock);
+  m_face.SetResultToolTip({});  // a transfer's facts belong to its text while that comes last
   // The frame goes in around the text rather than into a copy of it: a response can be
   // megabytes long.
   m_face.AppendResultText(u"\r\n");

@@ -5,16 +5,28 @@
 // the window only through its face (ui/CDialogFace.h), which routes the window's messages into
 // the handlers below; worker threads reach it only through notices (platform/Notices.h).
 
+#include "ui/ResultMenu.h"
+
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class CDialogFace;
 class UserList;
+enum class ListColumnSet;
+enum class TextEncoding;
 
 enum class ListNotification { Click, DoubleClick };
-enum class DialogKey { Up, Down, Other };
+enum class DialogKey { Up, Down, Home, End, PageUp, PageDown, Return, Escape, F, F3, Other };
+
+struct KeyModifiers {
+  bool m_control = false;
+  bool m_shift = false;
+};
 
 class CMainDlg {
  public:
@@ -29,9 +41,17 @@ class CMainDlg {
   // A button's command, by control id; ids without a handler do nothing.
   void OnCommand(int id);
   void OnListNotify(ListNotification notification);
-  // A key released on control `id`, before the face's own dialog keys.
+  // A key pressed on control `id`, the focused one, before the control sees it: true when the
+  // dialog took it as one of its own keys (Enter, Esc, the find keys), and the face drops it.
+  bool OnKeyDown(int id, DialogKey key, KeyModifiers modifiers);
+  // A key released on control `id`, once the control has had it.
   void OnKeyUp(int id, DialogKey key);
   void OnWorkerNotice(std::uintptr_t wParam, int code);
+
+  // The result box's tools (ui/ResultMenu.h): the entries the face adds to the box's context
+  // menu, in order, and what choosing one does.
+  std::vector<ResultMenuEntry> ResultMenu();
+  void OnResultCommand(ResultCommand command);
 
   // Appends CR LF, the text and CR LF at the end of the result box, whatever is selected.
   void AppendToResult(std::u16string text);
@@ -43,6 +63,10 @@ class CMainDlg {
 
   void WriteForm();
   void SetupListColumns();
+  // Every new set of columns and rows goes in here: no row's details are shown yet.
+  void ShowColumns(ListColumnSet set);
+  bool IsPushButton(int id) const;
+  bool IsMultiLineEdit(int id) const;
   void OnCancel();
   std::optional<std::int32_t> PictureSize(std::uintptr_t user, std::uintptr_t video) const;
 
@@ -59,7 +83,21 @@ class CMainDlg {
   void SendForm(int pressed, void (*worker)());
   bool ReadForm();
   bool ReadEdit(int id, std::u16string& member);
-  bool ReadClipboardText(std::u16string& text);
+  bool ReadClipboardText(std::u16string& text, bool drop_line_breaks);
+
+  // The result box's tools (ui/ResultTools.cpp).
+  enum class FindDirection { Forward, Backward };
+  void FindInResult(FindDirection direction);
+  void OnTextFound(std::uintptr_t position);
+  void SaveResultText();
+  void SaveResponseBytes();
+  void OnSaved(bool saved);
+  void DecodeResponseAs(TextEncoding encoding);
+  void FormatResponseJson();
+  void AppendTransferDetails();
+  bool ResponseToolsReady() const;
+  // Starts `job` as the workbench's one job on a worker: the transfer buttons wait for it.
+  void StartWorkbenchJob(std::function<void()> job);
 
   // The catalogue views.
   void OnUserInfo();
@@ -82,4 +120,11 @@ class CMainDlg {
   std::uint8_t m_save_cookie = 0;
   std::unique_ptr<UserList> m_user_list;  // null when it could not be made
   std::int32_t m_current_user = -1;       // the user whose videos the list shows
+  std::optional<int> m_details_row;       // the row whose details were asked for last
+
+  std::u16string m_curl_command;  // the last request sent, as a curl command line
+  std::u16string m_find_text;
+  std::size_t m_find_length = 0;  // of the text being looked for by the running search
+  bool m_finding = false;
+  std::u16string m_save_path;  // of the save running now
 };

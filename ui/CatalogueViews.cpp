@@ -58,7 +58,7 @@ std::vector<ListRow> VideoRows(const UserList& catalogue, std::size_t user) {
 // The button is never disabled: every press starts another fetch, which sets ViewMode back to
 // the users as it starts.
 void CMainDlg::OnUserInfo() {
-  m_face.ResetList(ListColumnCaptions(ListColumnSet::Fetching));
+  ShowColumns(ListColumnSet::Fetching);
   ViewMode = kVideosView;
   if (!m_user_list) return;
   ViewMode = kUsersView;
@@ -72,7 +72,7 @@ void CMainDlg::OnReturnList() {
 
 // On TopListReady, with the dialog's lock held.
 void CMainDlg::ShowUserList() {
-  m_face.ResetList(ListColumnCaptions(ListColumnSet::UserView));
+  ShowColumns(ListColumnSet::UserView);
   if (!m_user_list) return;
   m_face.AddListRows(UserRows(*m_user_list, UserPictureSize::WhenReady));
   StartUserPictureSweep(m_user_list.get());
@@ -80,7 +80,7 @@ void CMainDlg::ShowUserList() {
 
 // Starts no fetch and no sweep.
 void CMainDlg::RebuildUserList() {
-  m_face.ResetList(ListColumnCaptions(ListColumnSet::UserView));
+  ShowColumns(ListColumnSet::UserView);
   if (m_user_list) m_face.AddListRows(UserRows(*m_user_list, UserPictureSize::Always));
 }
 
@@ -88,7 +88,7 @@ void CMainDlg::RebuildUserList() {
 // double-click that asked for these videos, comes back here.
 void CMainDlg::ShowUserVideos(std::uintptr_t user) {
   if (m_user_list) {
-    m_face.ResetList(ListColumnCaptions(ListColumnSet::VideoView));
+    ShowColumns(ListColumnSet::VideoView);
     ViewMode = kVideosView;
     m_face.AddListRows(VideoRows(*m_user_list, user));
     m_current_user = static_cast<std::int32_t>(user);

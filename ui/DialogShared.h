@@ -18,3 +18,7 @@ inline std::u16string DisplayText;
 // What the list view is meant to show: kUsersView or kVideosView. A top-list fetch that starts
 // sets it to kUsersView; the catalogue views move it between the two.
 inline std::int32_t ViewMode = kUsersView;
+
+// What a ShowResult notice brings, as its wParam: a workbench transfer's response, or a tool's
+// new reading of it (decoded again, formatted).
+enum ResultSource : std::uintptr_t { kTransferResult = 0, kToolResult = 1 };

@@ -1,5 +1,4 @@
-// How the window's messages reach the dialog's handlers: button commands by control id, and
-// the dialog's own keyboard rule for the list.
+// How the window's button commands reach the dialog's handlers, by control id.
 
 #include "ui/CMainDlg.h"
 #include "ui/ControlIds.h"
@@ -31,10 +30,4 @@ void CMainDlg::OnCommand(int id) {
       return;
     }
   }
-}
-
-// An Up or Down key released in the list shows the details of the row it moved to; the key
-// itself has already gone on to the list. The face's dialog keys (Tab, Enter, Esc) follow.
-void CMainDlg::OnKeyUp(int id, DialogKey key) {
-  if (id == IDC_LIST && (key == DialogKey::Up || key == DialogKey::Down)) ShowDetails();
 }

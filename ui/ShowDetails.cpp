@@ -32,6 +32,7 @@ void ShowPicture(CDialogFace& face, const VideoRecord& video,
 // A row that the catalogue does not have (of a stale view, say) shows nothing.
 void CMainDlg::ShowDetails() {
   const auto row = SelectedRow();
+  m_details_row = row;
   if (!row || !m_user_list) return;
   const auto index = static_cast<std::uint32_t>(*row);
   UserList* catalogue = m_user_list.get();

@@ -1,6 +1,7 @@
 // The request workbench: the form copied into the FormSnapshot and the transfer switches, one
 // GET or POST on a worker thread, and the paste and clear buttons of its edits.
 
+#include "http/CurlCommand.h"
 #include "http/TextConversions.h"
 #include "http/TransferSwitches.h"
 #include "http/Workbench.h"
@@ -10,6 +11,7 @@
 #include "ui/CDialogFace.h"
 #include "ui/CMainDlg.h"
 #include "ui/ControlIds.h"
+#include "ui/DialogShared.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -31,7 +33,7 @@ void RunWorkbenchWorker(void (*transfer)()) {
   const ScopeExit give_back([] { PostNotice(1, EnableSend); });
   transfer();
   DecodeResponseText();
-  PostNotice(0, ShowResult);
+  PostNotice(kTransferResult, ShowResult);
 }
 
 void GetWorker() { RunWorkbenchWorker(WorkbenchGet); }
@@ -95,6 +97,8 @@ void CMainDlg::SendForm(int pressed, void (*worker)()) {
     PostNotice(1, EnableSend);  // its handling ends the claim
     return;
   }
+  const RequestKind kind = pressed == IDC_POST ? RequestKind::Post : RequestKind::Get;
+  m_curl_command = AnsiToWide(CurlCommand(kind, FormSnapshot, myCurl::TransferSwitches.Load()));
   if (!StartWorker(worker)) {
     ReleaseWorkbench();
     m_face.EnableItem(IDC_GET, true);
@@ -102,30 +106,34 @@ void CMainDlg::SendForm(int pressed, void (*worker)()) {
   }
 }
 
-// Only text is taken, with every space dropped; the text as found goes to the debug output.
-bool CMainDlg::ReadClipboardText(std::u16string& text) {
+// Only text is taken, with every space dropped, and for a single-line edit every line break
+// too, so that an address copied with its line end works; the text as found goes to the debug
+// output.
+bool CMainDlg::ReadClipboardText(std::u16string& text, bool drop_line_breaks) {
   std::u16string found;
   if (!m_face.ReadClipboardText(found)) return false;
   EndAtNul(found);
   text.clear();
-  std::remove_copy(found.begin(), found.end(), std::back_inserter(text), u' ');
+  std::copy_if(found.begin(), found.end(), std::back_inserter(text), [=](char16_t unit) {
+    return unit != u' ' && !(drop_line_breaks && (unit == u'\r' || unit == u'\n'));
+  });
   m_face.DebugOutput(found);
   return true;
 }
 
 void CMainDlg::OnPasteUrl() {
   std::u16string text;
-  if (ReadClipboardText(text)) m_face.WriteItemText(IDC_URL, std::move(text));
+  if (ReadClipboardText(text, true)) m_face.WriteItemText(IDC_URL, std::move(text));
 }
 
 void CMainDlg::OnPasteReferer() {
   std::u16string text;
-  if (ReadClipboardText(text)) m_face.WriteItemText(IDC_REFERER, std::move(text));
+  if (ReadClipboardText(text, true)) m_face.WriteItemText(IDC_REFERER, std::move(text));
 }
 
 void CMainDlg::OnPastePostData() {
   std::u16string text;
-  if (ReadClipboardText(text)) m_face.WriteItemText(IDC_POSTDATA, std::move(text));
+  if (ReadClipboardText(text, false)) m_face.WriteItemText(IDC_POSTDATA, std::move(text));
 }
 
 void CMainDlg::OnClearUrl() { m_face.WriteItemText(IDC_URL, {}); }
@@ -134,4 +142,7 @@ void CMainDlg::OnClearReferer() { m_face.WriteItemText(IDC_REFERER, {}); }
 
 void CMainDlg::OnClearPostData() { m_face.WriteItemText(IDC_POSTDATA, {}); }
 
-void CMainDlg::OnClearResult() { m_face.WriteItemText(IDC_RESULT, {}); }
+void CMainDlg::OnClearResult() {
+  m_face.WriteItemText(IDC_RESULT, {});
+  m_face.SetResultToolTip({});
+}

@@ -8,6 +8,7 @@
 #include "ui/ControlIds.h"
 #include "ui/DialogShared.h"
 #include "ui/ListColumns.h"
+#include "ui/TransferDetails.h"
 
 #include <mutex>
 #include <string>
@@ -22,6 +23,8 @@ void CMainDlg::OnWorkerNotice(std::uintptr_t wParam, int code) {
         std::lock_guard lock(DialogLock);
         AppendToResult(std::move(ResultText));
         ResultText.clear();
+        if (wParam == kTransferResult)
+          m_face.SetResultToolTip(TransferFactsText(LastTransferFacts));
       }
       m_face.InvalidateDialog();
       return;
@@ -39,8 +42,15 @@ void CMainDlg::OnWorkerNotice(std::uintptr_t wParam, int code) {
     case ClearResult: {
       std::lock_guard lock(DialogLock);
       m_face.WriteItemText(IDC_RESULT, {});
+      m_face.SetResultToolTip({});
       return;
     }
+    case TextFound:
+      OnTextFound(wParam);
+      return;
+    case FileSaved:
+      OnSaved(wParam != 0);
+      return;
     case VideoPictureReady: {
       std::lock_guard lock(DialogLock);
       if (m_current_user < 0) return;

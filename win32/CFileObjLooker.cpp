@@ -1,6 +1,7 @@
 #include "win32/CFileObjLooker.h"
 
 #include "platform/Workers.h"
+#include "ui/Contrast.h"
 
 #include <commctrl.h>
 
@@ -129,9 +130,13 @@ void CFileObjLooker::DrawItem(const DRAWITEMSTRUCT& item) {
     DrawPicture(item.hDC, item.rcItem);
     return;
   }
-  // The device context's own pen: one pixel wide, black.
+  // The device context's own pen, one pixel wide and black; white on a fill too dark for black.
+  const COLORREF fill = GetSysColor(COLOR_3DDKSHADOW);
+  const bool black = BlackShowsOn(GetRValue(fill), GetGValue(fill), GetBValue(fill));
+  const HGDIOBJ pen = black ? nullptr : SelectObject(item.hDC, GetStockObject(WHITE_PEN));
   MoveToEx(item.hDC, item.rcItem.left, item.rcItem.top, nullptr);
   LineTo(item.hDC, item.rcItem.right, item.rcItem.bottom);
+  if (pen != nullptr) SelectObject(item.hDC, pen);
 }
 
 // The whole picture onto the whole control, aspect ratio not kept, whole rows and columns

@@ -2,7 +2,7 @@
 
 // The picture control: static 1017, an owner-drawn static subclassed to show one screenshot
 // picture stretched over the whole control, or, with no picture, the dark shadow colour
-// crossed by one diagonal. The dialog reflects WM_DRAWITEM back to it.
+// crossed by one diagonal that stands out from it. The dialog reflects WM_DRAWITEM back to it.
 
 #include "win32/PictureDecoding.h"
 

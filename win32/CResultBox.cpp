@@ -1,11 +1,12 @@
 #include "win32/CResultBox.h"
 
-#include "win32/WideText.h"
-
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <new>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -31,6 +32,21 @@ std::size_t SliceEnd(const std::u16string& text, std::size_t from, std::size_t u
   const bool line_break = text[end - 1] == u'\r' && text[end] == u'\n';
   if (line_break || IsLowSurrogate(text[end])) --end;
   return end;
+}
+
+// The text as the edit will hold it: CR LF, a lone CR and a lone LF each make one line break,
+// CR LF, the only one the edit shows as such.
+void AppendWithLineBreaks(std::u16string_view text, std::u16string& out) {
+  out.reserve(out.size() + text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char16_t unit = text[i];
+    if (unit == u'\r' || unit == u'\n') {
+      if (unit == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+      out += u"\r\n";
+    } else {
+      out += unit;
+    }
+  }
 }
 
 }  // namespace
@@ -68,21 +84,58 @@ void CResultBox::SetText(std::u16string text) {
 
 bool CResultBox::ReadText(std::u16string& text) const {
   try {
-    std::wstring shown(static_cast<std::size_t>(GetWindowTextLengthW(m_edit)) + 1, L'\0');
-    SetLastError(ERROR_SUCCESS);
-    const int length = GetWindowTextW(m_edit, shown.data(), static_cast<int>(shown.size()));
-    if (length == 0 && GetLastError() != ERROR_SUCCESS) return false;
-    shown.resize(static_cast<std::size_t>(length));
-    std::u16string whole = FromWide(shown);
-    for (const Pending& pending : m_pending) {
-      const std::size_t from = &pending == &m_pending.front() ? m_offset : 0;
-      whole.append(pending.m_text, from);
-    }
+    std::u16string whole;
+    if (!ReadShownText(whole)) return false;
+    for (std::u16string_view pending : PendingTexts()) AppendWithLineBreaks(pending, whole);
     text = std::move(whole);
   } catch (const std::bad_alloc&) {
     return false;
   }
   return true;
+}
+
+// What the edit shows is copied now, as are the texts still on their way; their line breaks
+// are made by the reader, on the reader's thread. Without memory for the copy the reader gets
+// std::bad_alloc.
+std::function<std::u16string()> CResultBox::CopyText() const {
+  struct Copy {
+    std::u16string m_shown;
+    std::vector<std::u16string> m_pending;
+  };
+  try {
+    auto copy = std::make_shared<Copy>();
+    if (ReadShownText(copy->m_shown)) {
+      for (std::u16string_view pending : PendingTexts()) copy->m_pending.emplace_back(pending);
+      return [copy = std::shared_ptr<const Copy>(std::move(copy))] {
+        std::u16string text = copy->m_shown;
+        for (const std::u16string& pending : copy->m_pending) AppendWithLineBreaks(pending, text);
+        return text;
+      };
+    }
+  } catch (const std::bad_alloc&) {
+  }
+  return []() -> std::u16string { throw std::bad_alloc(); };
+}
+
+// The edit writes its text straight into the string, whose UTF-16 units are Windows' wide
+// characters.
+bool CResultBox::ReadShownText(std::u16string& text) const {
+  text.assign(static_cast<std::size_t>(GetWindowTextLengthW(m_edit)), u'\0');
+  SetLastError(ERROR_SUCCESS);
+  const int length = GetWindowTextW(m_edit, reinterpret_cast<wchar_t*>(text.data()),
+                                    static_cast<int>(text.size()) + 1);
+  if (length == 0 && GetLastError() != ERROR_SUCCESS) return false;
+  text.resize(static_cast<std::size_t>(length));
+  return true;
+}
+
+std::vector<std::u16string_view> CResultBox::PendingTexts() const {
+  std::vector<std::u16string_view> texts;
+  for (const Pending& pending : m_pending) {
+    const std::size_t from = &pending == &m_pending.front() ? m_offset : 0;
+    texts.push_back(std::u16string_view(pending.m_text).substr(from));
+  }
+  return texts;
 }
 
 bool CResultBox::AppendForAWhile() {
@@ -122,7 +175,8 @@ void CResultBox::AdaptSlice(std::chrono::steady_clock::duration took) {
 
 // The selection goes to the end first, so the text lands there whatever the user selected.
 void CResultBox::InsertAtEnd(std::u16string_view slice) {
-  const std::wstring text = ToWide(slice);
+  std::u16string text;
+  AppendWithLineBreaks(slice, text);
   const auto end = static_cast<WPARAM>(GetWindowTextLengthW(m_edit));
   SendMessageW(m_edit, EM_SETSEL, end, static_cast<LPARAM>(end));
   SendMessageW(m_edit, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));

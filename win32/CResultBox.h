@@ -3,7 +3,7 @@
 // The result box: a multi-line edit that takes in long texts without stopping the window. An
 // appended text goes in at the end slice by slice, one short turn at a time while the message
 // queue is empty, so input and painting come first; a slice is as long as the edit takes in
-// quickly.
+// quickly. CR LF, a lone CR and a lone LF each make a line break in the box, as CR LF.
 
 #include <windows.h>
 
@@ -12,6 +12,8 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 class CResultBox {
  public:
@@ -34,6 +36,8 @@ class CResultBox {
 
   // The text as it stands once every append is in. False when there is no memory for it.
   bool ReadText(std::u16string& text) const;
+  // A copy of that text taken now, to be read later on any thread.
+  std::function<std::u16string()> CopyText() const;
 
   // One turn of slices; true while more is on its way.
   bool AppendForAWhile();
@@ -44,6 +48,8 @@ class CResultBox {
     std::function<void()> m_done;  // set on the markers WhenAppended queues
   };
 
+  bool ReadShownText(std::u16string& text) const;
+  std::vector<std::u16string_view> PendingTexts() const;
   void InsertAtEnd(std::u16string_view slice);
   void AdaptSlice(std::chrono::steady_clock::duration took);
 

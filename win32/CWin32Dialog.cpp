@@ -1,14 +1,19 @@
 #include "win32/CWin32Dialog.h"
 
+#include "platform/Limits.h"
 #include "platform/Notices.h"
 #include "ui/ControlIds.h"
+#include "ui/ControlNames.h"
+#include "win32/AccessibleName.h"
 #include "win32/DebugOutput.h"
+#include "win32/DialogLayout.h"
 #include "win32/WideText.h"
 
 #include <commctrl.h>
 
 #include <new>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -29,12 +34,21 @@ CWin32Dialog::~CWin32Dialog() {
   if (m_small_icon != nullptr) DestroyIcon(m_small_icon);
 }
 
-// Without memory the initialisation stops; the window it got as far as goes again.
+// Without memory the initialisation stops; the window it got as far as goes again. The
+// template is laid out at the font size that fits the work area (win32/DialogLayout.h).
 bool CWin32Dialog::Create() {
-  const HWND hwnd = CreateDialogParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kDialogTemplate),
-                                       nullptr, &DialogProc, reinterpret_cast<LPARAM>(this));
+  const HINSTANCE instance = GetModuleHandleW(nullptr);
+  const std::vector<unsigned char> layout = FittingDialogTemplate(instance, kDialogTemplate);
+  if (layout.empty()) return false;
+  const HWND hwnd =
+      CreateDialogIndirectParamW(instance, reinterpret_cast<LPCDLGTEMPLATEW>(layout.data()),
+                                 nullptr, &DialogProc, reinterpret_cast<LPARAM>(this));
   if (hwnd != nullptr && !m_initialised) DestroyDialog();
-  return m_window_alive;
+  if (!m_window_alive) return false;
+  for (const ControlName& unlabelled : kUnlabelledControlNames) {
+    SetAccessibleName(Item(unlabelled.m_id), unlabelled.m_name);
+  }
+  return true;
 }
 
 CWin32Dialog* CWin32Dialog::FromHandle(HWND hwnd) {
@@ -56,12 +70,18 @@ INT_PTR CALLBACK CWin32Dialog::DialogProc(HWND hwnd, UINT message, WPARAM wParam
 }
 
 // The controls exist by now; the result box and the picture control are taken over before the
-// behaviour initialises them.
+// behaviour initialises them. What a person types or pastes into the form's edits is limited
+// as Windows limits an edit by default; Wine's default is another, so the limit is set.
 void CWin32Dialog::OnInitDialog(HWND hwnd) {
   m_hwnd = hwnd;
   m_window_alive = true;
   m_result.Attach(Item(IDC_RESULT));
+  SetWindowSubclass(Item(IDC_RESULT), &ResultBoxProc, 0, reinterpret_cast<DWORD_PTR>(this));
+  m_tool_tip.Create(hwnd, Item(IDC_RESULT));
   m_picture.Attach(Item(IDC_PICTURE));
+  for (int id : {IDC_URL, IDC_REFERER, IDC_POSTDATA}) {
+    SendMessageW(Item(id), EM_LIMITTEXT, kTypedTextLimit, 0);
+  }
   try {
     m_dialog.OnInitDialog();
     m_initialised = true;
@@ -107,16 +127,6 @@ INT_PTR CWin32Dialog::ReflectDrawItem(WPARAM wParam, LPARAM lParam) {
   const LRESULT result = SendMessageW(item->hwndItem, kReflectedDrawItem, wParam, lParam);
   SetWindowLongPtrW(m_hwnd, DWLP_MSGRESULT, result);
   return TRUE;
-}
-
-bool CWin32Dialog::PreTranslateMessage(MSG& message) {
-  if (message.message == WM_KEYUP && IsChild(m_hwnd, message.hwnd)) {
-    DialogKey released = DialogKey::Other;
-    if (message.wParam == VK_UP) released = DialogKey::Up;
-    if (message.wParam == VK_DOWN) released = DialogKey::Down;
-    m_dialog.OnKeyUp(GetDlgCtrlID(message.hwnd), released);
-  }
-  return IsDialogMessageW(m_hwnd, &message) != FALSE;
 }
 
 bool CWin32Dialog::OnIdle() { return m_result.AppendForAWhile(); }
@@ -188,21 +198,3 @@ void CWin32Dialog::ShowInformation(std::u16string_view text) {
 }
 
 void CWin32Dialog::DebugOutput(std::u16string_view text) { WriteDebugOutput(text); }
-
-bool CWin32Dialog::ReadClipboardText(std::u16string& text) {
-  if (!OpenClipboard(m_hwnd)) return false;
-  bool read = false;
-  if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
-    if (const auto* units = static_cast<const wchar_t*>(GlobalLock(data))) {
-      const std::size_t room = GlobalSize(data) / sizeof(wchar_t);
-      try {
-        text = FromWide(std::wstring_view(units, wcsnlen(units, room)));
-        read = true;
-      } catch (const std::bad_alloc&) {
-      }
-      GlobalUnlock(data);
-    }
-  }
-  CloseClipboard();
-  return read;
-}

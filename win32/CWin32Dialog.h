@@ -5,13 +5,15 @@
 // commands, the list's notifications, the keyboard and the workers' notices into CMainDlg, and
 // gives CMainDlg the controls through CDialogFace. While its window exists it is a filter and
 // an idle handler of the thread's message loop: the filter gives the dialog its keyboard, the
-// idle time goes to the result box's slices.
+// idle time goes to the result box's slices. The result box's context menu has the edit's own
+// entries and then the dialog's tools (win32/ResultMenu.cpp).
 
 #include "ui/CDialogFace.h"
 #include "ui/CMainDlg.h"
 #include "win32/CFileObjLooker.h"
 #include "win32/CMessageLoop.h"
 #include "win32/CResultBox.h"
+#include "win32/CResultToolTip.h"
 
 #include <windows.h>
 
@@ -31,8 +33,17 @@ class CWin32Dialog : public CDialogFace, public CMessageFilter, public CIdleHand
   CMainDlg& Behaviour() { return m_dialog; }
   CResultBox& ResultBox() { return m_result; }
   CFileObjLooker& PictureControl() { return m_picture; }
+  CResultToolTip& ResultToolTip() { return m_tool_tip; }
 
-  // A released key goes to the dialog's own rule first, then every key to the dialog manager.
+  // The result box's context menu as a right click opens it, for the caller to destroy, and
+  // what choosing its command `command` does; 0, the menu's answer when nothing was chosen,
+  // does nothing.
+  HMENU CreateResultMenu();
+  void RunResultMenuCommand(UINT command);
+
+  // A pressed key goes to the dialog's own keys first, which may take it; a released one to
+  // the dialog once the control has had it; then every key to the dialog manager
+  // (win32/DialogKeys.cpp).
   bool PreTranslateMessage(MSG& message) override;
   bool OnIdle() override;
 
@@ -49,7 +60,11 @@ class CWin32Dialog : public CDialogFace, public CMessageFilter, public CIdleHand
   void Beep() override;
   void ShowInformation(std::u16string_view text) override;
   void DebugOutput(std::u16string_view text) override;
+  // The clipboard (win32/Clipboard.cpp); the questions (win32/Prompts.cpp).
   bool ReadClipboardText(std::u16string& text) override;
+  void WriteClipboardText(std::u16string_view text) override;
+  bool AskFindText(std::u16string& text) override;
+  bool AskSavePath(std::u16string_view name, std::u16string& path) override;
 
   // CDialogFace: the controls (win32/ControlAccess.cpp).
   bool ReadItemText(int id, std::u16string& text) override;
@@ -58,8 +73,13 @@ class CWin32Dialog : public CDialogFace, public CMessageFilter, public CIdleHand
   void CheckItem(int id, bool checked) override;
   void EnableItem(int id, bool enabled) override;
   void FocusItem(int id) override;
+  void InsertLineBreak(int id) override;
   void AppendResultText(std::u16string text) override;
   void WhenResultAppended(std::function<void()> done) override;
+  std::function<std::u16string()> CopyResultText() override;
+  void SetResultToolTip(std::u16string_view text) override;
+  void ResultSelection(std::size_t& from, std::size_t& to) override;
+  void SelectResult(std::size_t from, std::size_t to) override;
   void ResetList(std::span<const std::u16string_view> captions) override;
   void AddListRows(std::vector<ListRow> rows) override;
   void SetListCell(int row, int column, std::u16string_view text) override;
@@ -74,6 +94,10 @@ class CWin32Dialog : public CDialogFace, public CMessageFilter, public CIdleHand
   void OnInitDialog(HWND hwnd);
   void OnNotify(const NMHDR& header);
   INT_PTR ReflectDrawItem(WPARAM wParam, LPARAM lParam);
+  // The result box's own window procedure, ahead of the edit's: its context menu.
+  static LRESULT CALLBACK ResultBoxProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam,
+                                        UINT_PTR subclass, DWORD_PTR data);
+  void ShowResultMenu(LPARAM where);
   HWND Item(int id) const { return GetDlgItem(m_hwnd, id); }
 
   CMainDlg m_dialog{*this};
@@ -85,4 +109,5 @@ class CWin32Dialog : public CDialogFace, public CMessageFilter, public CIdleHand
   HICON m_small_icon = nullptr;
   CResultBox m_result;
   CFileObjLooker m_picture;
+  CResultToolTip m_tool_tip;
 };

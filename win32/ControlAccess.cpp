@@ -8,6 +8,9 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <new>
 #include <string>
 #include <utility>
@@ -57,10 +60,48 @@ void CWin32Dialog::FocusItem(int id) {
   SendMessageW(m_hwnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(Item(id)), TRUE);
 }
 
+// As typed, with undo; like typing, refused with a beep where the edit's limit leaves no room.
+void CWin32Dialog::InsertLineBreak(int id) {
+  const HWND edit = Item(id);
+  DWORD from = 0;
+  DWORD to = 0;
+  SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
+  const auto kept = static_cast<std::uint64_t>(GetWindowTextLengthW(edit)) - (to - from);
+  const auto limit = static_cast<UINT>(SendMessageW(edit, EM_GETLIMITTEXT, 0, 0));
+  if (kept + 2 > limit) {
+    MessageBeep(0);
+    return;
+  }
+  SendMessageW(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"\r\n"));
+}
+
 void CWin32Dialog::AppendResultText(std::u16string text) { m_result.AppendText(std::move(text)); }
 
 void CWin32Dialog::WhenResultAppended(std::function<void()> done) {
   m_result.WhenAppended(std::move(done));
+}
+
+std::function<std::u16string()> CWin32Dialog::CopyResultText() { return m_result.CopyText(); }
+
+void CWin32Dialog::SetResultToolTip(std::u16string_view text) { m_tool_tip.SetText(text); }
+
+void CWin32Dialog::ResultSelection(std::size_t& from, std::size_t& to) {
+  DWORD start = 0;
+  DWORD end = 0;
+  SendMessageW(Item(IDC_RESULT), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+               reinterpret_cast<LPARAM>(&end));
+  from = start;
+  to = end;
+}
+
+// The focus comes first, as the dialog manager selects an edit's whole text when it gives it
+// the focus; a selection past the text the box has so far ends at its end.
+void CWin32Dialog::SelectResult(std::size_t from, std::size_t to) {
+  const HWND box = Item(IDC_RESULT);
+  FocusItem(IDC_RESULT);
+  constexpr std::size_t kLast = INT_MAX;
+  SendMessageW(box, EM_SETSEL, std::min(from, kLast), static_cast<LPARAM>(std::min(to, kLast)));
+  SendMessageW(box, EM_SCROLLCARET, 0, 0);
 }
 
 void CWin32Dialog::ResetList(std::span<const std::u16string_view> captions) {

@@ -37,6 +37,18 @@ std::string MegabytesPerSecond(double bytes, double seconds) {
 
 std::string Mebibytes(double bytes) { return Fixed(bytes / (1024.0 * 1024.0), 1) + " MiB"; }
 
+Row StallRow(const std::string& figure, std::optional<double> stall, const std::string& note,
+             double goal_seconds, const std::string& bench, const std::string& failure) {
+  const std::optional<double> ratio = stall ? std::optional<double>(*stall / 0.010) : std::nullopt;
+  return Row{figure,
+             stall ? Milliseconds(*stall) + note : "failed: " + failure,
+             "a 10 ms timer's ideal period: 10 ms",
+             RatioText(ratio, 1),
+             "≤ " + Fixed(goal_seconds * 1e3, 0) + " ms",
+             stall ? (*stall <= goal_seconds ? "met" : "not met") : "not met (no figure)",
+             WindowBenchCommand(bench)};
+}
+
 std::string BenchCommand(const std::string& bench, const std::string& filter) {
   std::string command = "`build/bench/bench/" + bench;
   if (!filter.empty()) command += " --benchmark_filter='" + filter + "'";

@@ -40,6 +40,12 @@ std::string Mebibytes(double bytes);                           // "12.3 MiB"
 std::string BenchCommand(const std::string& bench, const std::string& filter = "");
 std::string WindowBenchCommand(const std::string& bench);
 
+// A row for the longest gap between the ticks of a 10 ms timer on the UI thread: `stall` in
+// seconds, or nothing when the bench failed for the reason `failure` gives; `note` follows the
+// figure.
+Row StallRow(const std::string& figure, std::optional<double> stall, const std::string& note,
+             double goal_seconds, const std::string& bench, const std::string& failure);
+
 void PublishRows(const std::vector<Row>& rows);
 
 }  // namespace pagetap::bench

@@ -9,6 +9,12 @@
 
 namespace pagetap::bench {
 
+void UseOffscreenWithoutDisplay() {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  }
+}
+
 std::unique_ptr<CQtDialog> ShowDialog() {
   QGuiApplication::setQuitOnLastWindowClosed(false);
   auto dialog = std::make_unique<CQtDialog>();

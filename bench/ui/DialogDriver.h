@@ -12,6 +12,10 @@
 
 namespace pagetap::bench {
 
+// Qt's offscreen platform when there is neither a platform asked for nor a display, so that a
+// window bench runs anywhere. Before the application is made.
+void UseOffscreenWithoutDisplay();
+
 // A dialog made like Run makes it and shown; null when it could not be built.
 std::unique_ptr<CQtDialog> ShowDialog();
 

@@ -333,9 +333,7 @@ Outcome Measure(const Case& hostile, const std::string& url) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-  }
+  UseOffscreenWithoutDisplay();
   if (argc == 4 && std::string(argv[1]) == "--in-program") {
     for (const Case& hostile : kCases) {
       if (hostile.m_name == std::string(argv[2])) return RunCase(hostile, argv[3]);

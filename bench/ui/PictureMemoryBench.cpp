@@ -61,9 +61,7 @@ void Growth(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-  }
+  UseOffscreenWithoutDisplay();
   InitializeBenchmarks(&argc, argv);
   LocalServer server;
   server.Serve("/top_video",

@@ -156,9 +156,7 @@ bool BothPicturesListed(const QTreeWidget& list) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-  }
+  UseOffscreenWithoutDisplay();
   InitializeBenchmarks(&argc, argv);
   QApplication application(argc, argv);
   std::vector<std::string> jpegs;

@@ -144,9 +144,7 @@ Stalls Measure(TimedApplication& application, const std::string& page_url, std::
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-  }
+  UseOffscreenWithoutDisplay();
   InitializeBenchmarks(&argc, argv);
   pagetap::demo::DemoService service([](const std::string&) {});
   if (const std::string error = service.Start("127.0.0.1", 0); !error.empty()) {
@@ -188,17 +186,9 @@ int main(int argc, char** argv) {
   service.Stop();
 
   const bool measured = failure.empty();
-  const std::string why = measured ? "" : "failed: " + failure;
-  const auto row = [&](const std::string& figure, double seconds, const std::string& command_note) {
-    const std::optional<double> ratio =
-        measured ? std::optional<double>(seconds / 0.010) : std::nullopt;
-    return Row{figure,
-               measured ? Milliseconds(seconds) + command_note : why,
-               "a 10 ms timer's ideal period: 10 ms",
-               RatioText(ratio, 1),
-               "≤ 50 ms",
-               measured ? (seconds <= kStallGoal ? "met" : "not met") : "not met (no figure)",
-               WindowBenchCommand("ui_stall_bench")};
+  const auto row = [&](const std::string& figure, double seconds, const std::string& note) {
+    return StallRow(figure, measured ? std::optional<double>(seconds) : std::nullopt, note,
+                    kStallGoal, "ui_stall_bench", failure);
   };
   PublishRows({
       row("longest event-loop stall during the top list, both picture sweeps, paging of three "

@@ -26,7 +26,7 @@ installer_system_dll() {
     kernel32.dll | user32.dll | gdi32.dll | comctl32.dll | comdlg32.dll | gdiplus.dll | \
       ole32.dll | oleaut32.dll | advapi32.dll | shell32.dll | shlwapi.dll | ws2_32.dll | \
       crypt32.dll | bcrypt.dll | msvcrt.dll | secur32.dll | wldap32.dll | iphlpapi.dll | \
-      normaliz.dll | uxtheme.dll | api-ms-win-*.dll) return 0 ;;
+      normaliz.dll | uxtheme.dll | oleacc.dll | api-ms-win-*.dll) return 0 ;;
     *) return 1 ;;
   esac
 }

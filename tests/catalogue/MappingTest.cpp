@@ -1,6 +1,8 @@
+#include "catalogue/JsonFormat.h"
 #include "catalogue/TopListMapping.h"
 #include "catalogue/UserList.h"
 #include "catalogue/UserPageMapping.h"
+#include "platform/Limits.h"
 #include "tests/support/ListedUsers.h"
 #include "tests/support/ServiceDocuments.h"
 
@@ -177,6 +179,79 @@ TEST(JsonReading, DocumentsThatAreNotTheExpectedShapeAddNothing) {
     MapUserVideos(list, 0, text);
     EXPECT_EQ(list.NextCursor(0), "kept") << text.substr(0, 80);
     EXPECT_EQ(list.VideoCount(0), 1u) << text.substr(0, 80);
+  }
+}
+
+// Format JSON lays out one JSON document and nothing else: the service's leniencies are refused,
+// since the formatted text would silently lose what they let through. Strings keep their bytes,
+// numbers their values; members come in the order of their names, as JsonCpp keeps them.
+TEST(JsonReading, FormatJsonLaysOutOneDocumentWithinItsBounds) {
+  struct Row {
+    std::string text;
+    JsonFormatOutcome outcome;
+    std::string formatted_or_reason;  // the reason's beginning, for a text not formatted
+  };
+  std::string many_deep = "[" + Nested(990);
+  for (int i = 0; i < 40; ++i) many_deep += "," + Nested(990);
+  many_deep += "]";
+  const std::string largest = "\"" + std::string(kFormatJsonLimit - 2, 'a') + "\"";
+  const std::vector<Row> rows = {
+      {R"({"name":"ann","n":[1,true,null],"o":{},"a":{"b":[{"d":1}]}})",
+       JsonFormatOutcome::Formatted,
+       "{\n"
+       "  \"a\" : \n"
+       "  {\n"
+       "    \"b\" : \n"
+       "    [\n"
+       "      {\n"
+       "        \"d\" : 1\n"
+       "      }\n"
+       "    ]\n"
+       "  },\n"
+       "  \"n\" : \n"
+       "  [\n"
+       "    1,\n"
+       "    true,\n"
+       "    null\n"
+       "  ],\n"
+       "  \"name\" : \"ann\",\n"
+       "  \"o\" : {}\n"
+       "}"},
+      {"[0.30000000000000004, 12345678901234567890, -5, 1e21]", JsonFormatOutcome::Formatted,
+       "[\n  0.30000000000000004,\n  12345678901234567890,\n  -5,\n  1e+21\n]"},
+      {" \"lone\" ", JsonFormatOutcome::Formatted, "\"lone\""},
+      {"{\"s\":\"\xE4\xB8\xAD \\u00e9 a\\\"b\\\\c\\n\\u0001\"}", JsonFormatOutcome::Formatted,
+       "{\n  \"s\" : \"\xE4\xB8\xAD \xC3\xA9 a\\\"b\\\\c\\n\\u0001\"\n}"},
+      {"[\"\xD6\xD0\xCE\xC4\"]", JsonFormatOutcome::Formatted, "[\n  \"\xD6\xD0\xCE\xC4\"\n]"},
+      {largest, JsonFormatOutcome::Formatted, largest},
+      {"", JsonFormatOutcome::NotJson, "the text is empty"},
+      {"<html>502 Bad Gateway</html>", JsonFormatOutcome::NotJson,
+       "Line 1, Column 1: Syntax error: value, object or array expected."},
+      {R"({"a":1} trailing)", JsonFormatOutcome::NotJson,
+       "Line 1, Column 9: Extra non-whitespace after JSON value."},
+      {"// weekly\n{\"a\":1}", JsonFormatOutcome::NotJson, "Line 1, Column 1: "},
+      {R"({"a":1,})", JsonFormatOutcome::NotJson, "Line 1, Column 8: "},
+      {R"({"a":1,"a":2})", JsonFormatOutcome::NotJson, "Line 1, Column 8: Duplicate key: 'a'"},
+      {"\xEF\xBB\xBF{}", JsonFormatOutcome::NotJson, "Line 1, Column 1: "},
+      {"[1,\n 2,\n " + std::string(100000, '1') + "e400]", JsonFormatOutcome::NotJson,
+       "Line 3, Column 2: '111"},
+      {Nested(1000), JsonFormatOutcome::Formatted, ""},
+      {Nested(1001), JsonFormatOutcome::TooLarge, "it nests deeper than 1000 levels"},
+      {largest + " ", JsonFormatOutcome::TooLarge, "the text is larger than 8 MiB"},
+      {many_deep, JsonFormatOutcome::TooLarge, "formatted, it would be larger than 64 MiB"},
+  };
+  for (const Row& row : rows) {
+    std::string formatted = "kept";
+    std::string reason;
+    EXPECT_EQ(FormatJson(row.text, formatted, reason), row.outcome) << row.text.substr(0, 80);
+    if (row.outcome != JsonFormatOutcome::Formatted) {
+      EXPECT_EQ(formatted, "kept");
+      EXPECT_EQ(reason.rfind(row.formatted_or_reason, 0), 0u) << reason;
+      EXPECT_LE(reason.size(), 210u) << "one short line";
+      EXPECT_EQ(reason.find('\n'), std::string::npos) << reason;
+    } else if (!row.formatted_or_reason.empty()) {
+      EXPECT_TRUE(formatted == row.formatted_or_reason) << formatted.substr(0, 400);
+    }
   }
 }
 

@@ -56,13 +56,29 @@ TEST_F(HttpRequestTest, SendsTheFixedHeadersAndAppendsTheBody) {
     res.status = 404;
     res.set_content("no such page", "text/plain");
   });
+  m_server.Routes().Get("/gone",
+                        [](const httplib::Request&, httplib::Response& res) { res.status = 404; });
   m_server.Start();
 
   std::string body = "kept ";
   long status = 0;
-  CreateRequest(RequestKind::Get, m_server.BaseUrl() + "/page")->Perform(&body, &status);
+  auto request = CreateRequest(RequestKind::Get, m_server.BaseUrl() + "/page");
+  EXPECT_FALSE(request->Facts().performed);
+  request->Perform(&body, &status);
   EXPECT_EQ(body, "kept hello");
   EXPECT_EQ(status, 200);
+  const TransferFacts facts = request->Facts();
+  EXPECT_TRUE(facts.performed);
+  EXPECT_EQ(facts.status_line, "HTTP/1.1 200 OK");
+  EXPECT_EQ(facts.http_version, "1.1");
+  EXPECT_EQ(facts.response_code, 200);
+  EXPECT_GT(facts.header_bytes, 40);
+  EXPECT_GT(facts.body_bytes, 0);
+  EXPECT_EQ(facts.decoded_bytes, 5) << "only what this transfer added";
+  EXPECT_GT(facts.total_microseconds, 0);
+  EXPECT_EQ(facts.effective_url, m_server.BaseUrl() + "/page");
+  EXPECT_EQ(facts.content_type, "text/plain");
+  EXPECT_EQ(facts.error, "");
 
   const auto seen = m_server.Requests().at(0);
   EXPECT_EQ(seen.method, "GET");
@@ -74,6 +90,16 @@ TEST_F(HttpRequestTest, SendsTheFixedHeadersAndAppendsTheBody) {
 
   EXPECT_EQ(Fetch(RequestKind::Get, m_server.BaseUrl() + "/missing", &status), "no such page");
   EXPECT_EQ(status, 404) << "an error status is no failure: its body is the result";
+
+  auto gone = CreateRequest(RequestKind::Get, m_server.BaseUrl() + "/gone");
+  body.clear();
+  gone->Perform(&body, &status);
+  EXPECT_EQ(body, "");
+  EXPECT_EQ(gone->Facts().response_code, 404);
+  EXPECT_EQ(gone->Facts().status_line, "HTTP/1.1 404 Not Found");
+  EXPECT_EQ(gone->Facts().body_bytes, 0);
+  EXPECT_EQ(gone->Facts().content_type, "");
+  EXPECT_EQ(gone->Facts().error, "") << "an empty answer is still a complete transfer";
 }
 
 TEST_F(HttpRequestTest, EncodedBodiesArriveDecoded) {
@@ -83,6 +109,13 @@ TEST_F(HttpRequestTest, EncodedBodiesArriveDecoded) {
   m_server.Start();
   EXPECT_EQ(Fetch(RequestKind::Get, m_server.BaseUrl() + "/gzip"), "gzip " + text);
   EXPECT_EQ(Fetch(RequestKind::Get, m_server.BaseUrl() + "/deflate"), "deflate " + text);
+
+  std::string body;
+  auto request = CreateRequest(RequestKind::Get, m_server.BaseUrl() + "/gzip");
+  request->Perform(&body, nullptr);
+  EXPECT_EQ(request->Facts().decoded_bytes, 5005);
+  EXPECT_GT(request->Facts().body_bytes, 0);
+  EXPECT_LT(request->Facts().body_bytes, 200) << "the packed bytes, as they came";
 }
 
 // Long bodies come in many pieces: with an announced length the string makes room once, with
@@ -107,9 +140,14 @@ TEST_F(HttpRequestTest, RedirectIsNotFollowed) {
   m_server.ServeRedirect("/moved", "/target", 302, "moved away");
   m_server.Start();
   long status = 0;
-  EXPECT_EQ(Fetch(RequestKind::Get, m_server.BaseUrl() + "/moved", &status), "moved away");
+  std::string body;
+  auto request = CreateRequest(RequestKind::Get, m_server.BaseUrl() + "/moved");
+  request->Perform(&body, &status);
+  EXPECT_EQ(body, "moved away");
   EXPECT_EQ(status, 302);
   EXPECT_EQ(m_server.RequestCount(), 1u);
+  EXPECT_EQ(request->Facts().status_line, "HTTP/1.1 302 Found");
+  EXPECT_EQ(request->Facts().effective_url, m_server.BaseUrl() + "/moved");
 }
 
 TEST_F(HttpRequestTest, RefererIsSentOnlyWhenSet) {
@@ -145,6 +183,18 @@ TEST_F(HttpRequestTest, PostSendsItsDataOrGoesOutWithoutABody) {
   EXPECT_EQ(seen[1].method, "POST");
   EXPECT_EQ(seen[1].body, "");
   EXPECT_EQ(Header(seen[1], "Content-Length"), "0");
+
+  // libcurl sends a body this large only after the server's "100 Continue", and then the test
+  // server refuses a form that long: two heads arrive, and the facts keep the last status line.
+  auto expecting = CreateRequest(RequestKind::Post, m_server.BaseUrl() + "/form");
+  expecting->SetPostData(std::string(2u << 20, 'd'));
+  SetSwitches(false, true, false, false);
+  expecting->FollowTransferSwitches();
+  body.clear();
+  expecting->Perform(&body, nullptr);
+  EXPECT_EQ(body.rfind("HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 413 ", 0), 0u) << body;
+  EXPECT_EQ(expecting->Facts().status_line, "HTTP/1.1 413 Payload Too Large");
+  EXPECT_EQ(expecting->Facts().response_code, 413);
 }
 
 TEST_F(HttpRequestTest, HeadSwitchPutsTheResponseHeadInFrontOfTheBody) {
@@ -159,6 +209,9 @@ TEST_F(HttpRequestTest, HeadSwitchPutsTheResponseHeadInFrontOfTheBody) {
   EXPECT_EQ(body.rfind("HTTP/1.1 200 OK\r\n", 0), 0u) << body;
   EXPECT_NE(body.find("\r\nContent-Type: text/plain\r\n"), std::string::npos) << body;
   EXPECT_EQ(body.substr(body.size() - 12), "\r\n\r\nthe body");
+  EXPECT_EQ(request->Facts().status_line, "HTTP/1.1 200 OK");
+  EXPECT_EQ(request->Facts().decoded_bytes, static_cast<std::int64_t>(body.size()))
+      << "the head counts as part of the text kept";
 }
 
 TEST_F(HttpRequestTest, SwitchesApplyOnlyToTheWorkbenchTransferAndComeBackToRest) {
@@ -204,10 +257,20 @@ TEST_F(HttpRequestTest, PerformWithoutABodyDoesNothing) {
 
 TEST(HttpRequestFailures, RefusedConnectionLeavesTheBodyAndStatusAlone) {
   long status = -7;
-  EXPECT_EQ(Fetch(RequestKind::Get,
-                  "http://127.0.0.1:" + std::to_string(pagetap::test::ClosedPort()) + "/", &status),
-            "");
+  const std::string url = "http://127.0.0.1:" + std::to_string(pagetap::test::ClosedPort()) + "/";
+  std::string body;
+  auto request = CreateRequest(RequestKind::Get, url);
+  request->Perform(&body, &status);
+  EXPECT_EQ(body, "");
   EXPECT_EQ(status, -7);
+  const TransferFacts& facts = request->Facts();
+  EXPECT_TRUE(facts.performed);
+  EXPECT_EQ(facts.response_code, 0);
+  EXPECT_EQ(facts.status_line, "");
+  EXPECT_EQ(facts.http_version, "");
+  EXPECT_EQ(facts.error.rfind("(7) ", 0), 0u) << facts.error;
+  EXPECT_GT(facts.error.size(), 4u) << "libcurl's account follows the code";
+  EXPECT_EQ(facts.error.find('\n'), std::string::npos) << facts.error;
 }
 
 TEST(HttpRequestFailures, StallPastTheTransferLimitKeepsWhatArrived) {
@@ -217,11 +280,36 @@ TEST(HttpRequestFailures, StallPastTheTransferLimitKeepsWhatArrived) {
   server.Start();
   long status = -7;
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(Fetch(RequestKind::Get, server.BaseUrl() + "/stall", &status), "first part");
+  std::string body;
+  auto request = CreateRequest(RequestKind::Get, server.BaseUrl() + "/stall");
+  request->Perform(&body, &status);
+  EXPECT_EQ(body, "first part");
   EXPECT_GE(std::chrono::steady_clock::now() - start, 990ms)
       << "the 1 s limit, give or take libcurl's timer";
   EXPECT_EQ(status, -7) << "a transfer that timed out did not complete";
+  EXPECT_EQ(request->Facts().response_code, 200);
+  EXPECT_EQ(request->Facts().decoded_bytes, 10);
+  // Nothing more arrived for the write callback to check: libcurl's own time-out ended it.
+  EXPECT_EQ(request->Facts().error.rfind("(28) ", 0), 0u) << request->Facts().error;
   myCurl::SetTransferTimeouts({});
+}
+
+TEST(HttpRequestFailures, BodyPastItsLimitIsCutAndTheFactsSayWhy) {
+  TestServer server;
+  server.ServeText("/long", std::string(3u << 20, 'x'));
+  server.Start();
+  for (const auto& [limit, error] :
+       {std::pair{std::size_t{1} << 20, "stopped: the body reached its limit of 1 MiB"},
+        std::pair{std::size_t{1000}, "stopped: the body reached its limit of 1000 bytes"}}) {
+    std::string body = "kept";
+    auto request = CreateRequest(RequestKind::Get, server.BaseUrl() + "/long");
+    request->LimitBody(limit);
+    request->Perform(&body, nullptr);
+    EXPECT_LE(body.size(), limit + 4);
+    EXPECT_EQ(request->Facts().error, error);
+    EXPECT_EQ(request->Facts().decoded_bytes, static_cast<std::int64_t>(body.size() - 4));
+    EXPECT_EQ(request->Facts().response_code, 200);
+  }
 }
 
 // The write callback itself ends a transfer, keeping what arrived: past the body's limit, past
@@ -235,18 +323,30 @@ TEST(HttpRequestFailures, WriteCallbackEndsTheTransferPastItsBounds) {
   BodySink sink{&body, easy, 10, later};
   EXPECT_EQ(AppendBody(bytes, 1, 6, &sink), 6u);
   EXPECT_EQ(AppendBody(bytes, 1, 1, &sink), 0u) << "eleven bytes would pass the limit";
+  EXPECT_EQ(sink.stopped, BodyStop::Limit);
   sink.limit = 11;
   EXPECT_EQ(AppendBody(bytes, 1, 1, &sink), 1u);
   EXPECT_EQ(body, "heldabcdefa");
+  EXPECT_EQ(sink.stopped, BodyStop::None);
 
   sink.limit = 100;
   sink.deadline = std::chrono::steady_clock::now() - 1ms;
   EXPECT_EQ(AppendBody(bytes, 1, 1, &sink), 0u);
+  EXPECT_EQ(sink.stopped, BodyStop::Deadline);
   sink.deadline = later;
   RequestShutdown();
   EXPECT_EQ(AppendBody(bytes, 1, 1, &sink), 0u);
+  EXPECT_EQ(sink.stopped, BodyStop::Shutdown);
   EXPECT_EQ(body, "heldabcdefa");
   curl_easy_cleanup(easy);
+
+  // After shutdown a transfer ends before it starts, and says so rather than libcurl's code.
+  TestServer server;
+  server.ServeText("/page", "ok");
+  server.Start();
+  auto request = CreateRequest(RequestKind::Get, server.BaseUrl() + "/page");
+  request->Perform(&body, nullptr);
+  EXPECT_EQ(request->Facts().error, "stopped: the program is closing");
 }
 
 TEST(HttpsRequest, SelfSignedCertificateIsAccepted) {

@@ -5,6 +5,7 @@
 
 #include <clocale>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -80,6 +81,45 @@ TEST_F(DecodeResponseTextTest, TextAfterANulDoesNotReachTheResult) {
   EXPECT_EQ(Decode(std::string("before\0after", 12)), u"before");
   EXPECT_EQ(Decode("<meta charset=\"utf-8\">" + kChineseUtf8 + std::string(1, '\0') + "x"),
             u"<meta charset=\"utf-8\">" + kChinese);
+}
+
+// A code page the person chose reads the body whatever it declares, and leaves the trace out.
+TEST_F(DecodeResponseTextTest, ChosenEncodingReadsTheBodyAlone) {
+  Trace(CURLINFO_TEXT, "Connected");
+  std::string every_high_byte;
+  std::u16string every_high_character;
+  for (int byte = 0x80; byte <= 0xFF; ++byte) {
+    every_high_byte += static_cast<char>(byte);
+    every_high_character += static_cast<char16_t>(byte);
+  }
+  const std::string declares_utf8 = "<meta charset=\"utf-8\">";
+  struct Row {
+    std::string body;
+    TextEncoding encoding;
+    std::u16string text;
+  };
+  const std::vector<Row> rows = {
+      {declares_utf8 + kChineseGbk, TextEncoding::Gbk, u"<meta charset=\"utf-8\">" + kChinese},
+      {kChineseUtf8, TextEncoding::Utf8, kChinese},
+      {kChineseUtf8, TextEncoding::Ansi, kChineseMisread},
+      {kChineseUtf8, TextEncoding::Latin1, u"\u00E4\u00B8\u00AD\u00E6\u0096\u0087"},
+      {"\x01" + every_high_byte, TextEncoding::Latin1, u"\u0001" + every_high_character},
+      {std::string("caf\xE9\0tail", 9), TextEncoding::Latin1, u"caf\u00E9"},
+      {std::string("\0tail", 5), TextEncoding::Utf8, u""},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(DecodeBodyAs(row.body, row.encoding), row.text) << row.body;
+  }
+  for (const auto encoding :
+       {TextEncoding::Utf8, TextEncoding::Gbk, TextEncoding::Latin1, TextEncoding::Ansi}) {
+    EXPECT_EQ(DecodeBodyAs("", encoding), u"未收到任何信息!");
+  }
+  // A Content-Type's charset follows the rule of a declaration inside the body.
+  EXPECT_EQ(ContentTypeEncoding("application/json; Charset=UTF-8", TextEncoding::Ansi),
+            TextEncoding::Utf8);
+  EXPECT_EQ(ContentTypeEncoding("text/plain;charset=\"gb2312\"", TextEncoding::Utf8),
+            TextEncoding::Gbk);
+  EXPECT_EQ(ContentTypeEncoding("application/json", TextEncoding::Latin1), TextEncoding::Latin1);
 }
 
 }  // namespace

@@ -77,6 +77,18 @@ TEST(TextConversionsTest, Utf8ReadsCharactersAndReplacesEachBadByte) {
 #endif
   // Past U+FFFF a character is a surrogate pair.
   EXPECT_EQ(FromUtf8("\xF0\x9F\x98\x80!"), u"\xD83D\xDE00!");
+
+  // And back, whatever the locale: a surrogate without its other half is U+FFFD.
+  EXPECT_EQ(WideToUtf8(kChinese), kChineseUtf8);
+  EXPECT_EQ(WideToUtf8(u"\xD83D\xDE00!"), "\xF0\x9F\x98\x80!");
+  EXPECT_EQ(WideToUtf8(u""), "");
+  EXPECT_EQ(WideToUtf8(std::u16string(u"a\0b", 3)), std::string("a\0b", 3));
+  EXPECT_EQ(WideToUtf8(u"a\xD83D"
+                       u"b\xDE00"
+                       u"c\xD83D\xD83D\xDE00\xD83D"),
+            "a\xEF\xBF\xBD"
+            "b\xEF\xBF\xBD"
+            "c\xEF\xBF\xBD\xF0\x9F\x98\x80\xEF\xBF\xBD");
 }
 
 TEST(TextConversionsTest, GbkReadsCharactersAndReplacesBadBytesWithQuestionMarks) {
@@ -105,8 +117,10 @@ TEST(TextConversionsTest, LongTextsConvertWhole) {
   std::u16string expected_utf8;
   std::u16string expected_gbk;
   std::string expected_ansi;
+  std::string expected_utf8_again;
   for (int i = 0; i < 5000; ++i) {
     utf8 += "a" + kChineseUtf8 + (i % 7 == 0 ? "\xFF" : "");
+    expected_utf8_again += "a" + kChineseUtf8 + (i % 7 == 0 ? "\xEF\xBF\xBD" : "");
     gbk += "a" + kChineseGbk + (i % 7 == 0 ? "\xFF" : "");
     expected_utf8 += u"a" + kChinese + (i % 7 == 0 ? u"\uFFFD" : u"");
 #ifdef _WIN32
@@ -123,12 +137,15 @@ TEST(TextConversionsTest, LongTextsConvertWhole) {
   EXPECT_TRUE(out == expected_utf8);
   GbkToWide(gbk, out);
   EXPECT_TRUE(out == expected_gbk);
+  EXPECT_TRUE(WideToUtf8(expected_utf8) == expected_utf8_again);
 
 #ifdef _WIN32
   ASSERT_EQ(GetACP(), kWindowsTestCodePage);
+  EXPECT_EQ(AnsiCodePageName(), u"ANSI code page 936");
 #else
   const LocaleGuard locale("C.UTF-8");
   ASSERT_TRUE(locale.Switched());
+  EXPECT_EQ(AnsiCodePageName(), u"Locale's code set (UTF-8)");
 #endif
   EXPECT_TRUE(WideToAnsi(expected_gbk) == expected_ansi);
 }
@@ -180,6 +197,7 @@ TEST(TextConversionsTest, AnsiFollowsTheAsciiOnlyCLocale) {
 #endif
   const LocaleGuard locale("C");
   ASSERT_TRUE(locale.Switched());
+  EXPECT_EQ(AnsiCodePageName(), u"Locale's code set (ANSI_X3.4-1968)");
   EXPECT_EQ(AnsiToWide("a" + kChineseUtf8 + "b"), u"a??????b");
   EXPECT_EQ(WideToAnsi(u"a" + kChinese + u"b"), "a??b");
   EXPECT_EQ(WideToAnsi(u"a\U0001F600b"), "a?b");  // one character, though two units

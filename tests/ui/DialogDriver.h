@@ -27,7 +27,10 @@ struct CMainDlgProbe {
 
 namespace pagetap::test {
 
-enum class Key { Return, Enter, Escape, Tab, Up, Down, Right, End };
+enum class Key { Return, Enter, Escape, Tab, Up, Down, Right, Home, End, PageDown, F, V, F3 };
+
+// Held while a key is pressed.
+enum Modifiers : unsigned { kNoModifiers = 0, kControl = 1, kShift = 2 };
 
 enum class ControlKind { PushButton, CheckBox, LineEdit, TextBox, Label, ListView, Picture };
 
@@ -82,13 +85,13 @@ class DialogDriver {
 
   // Input, as a person gives it: a mouse click on a button or check box; key presses typed
   // into a control, which takes the focus first; a key pressed and released on a control,
-  // which takes the focus first; the close box. SetText puts a text into an edit as the
-  // program does, CR LF making a line break in a multi-line edit.
+  // which takes the focus first, with `modifiers` held; the close box. SetText puts a text
+  // into an edit as the program does, CR LF making a line break in a multi-line edit.
   virtual void Press(int id) = 0;
   virtual void Type(int id, std::u16string_view text) = 0;
   virtual void SetText(int id, std::u16string_view text) = 0;
   virtual void Focus(int id) = 0;
-  virtual void PressKey(int id, Key key) = 0;
+  virtual void PressKey(int id, Key key, unsigned modifiers = kNoModifiers) = 0;
   virtual void Close() = 0;
 
   // What the window shows. Text: an edit's, button's or label's text, line breaks as CR LF,
@@ -122,6 +125,19 @@ class DialogDriver {
   virtual void DoubleClickRow(int row) = 0;
   virtual void ClickBelowRows() = 0;
 
+  // The result box's context menu as a right click opens it: each entry's text without its
+  // '&' and shortcut, an entry of a submenu as "Submenu/Entry", a separator as "-", disabled
+  // entries in brackets ("[Format JSON]"). ChooseResultMenu chooses the enabled entry with that
+  // text. ResultToolTip: the tooltip the box shows; empty for none.
+  virtual std::vector<std::u16string> ResultMenuTexts() = 0;
+  virtual void ChooseResultMenu(std::u16string_view entry) = 0;
+  virtual std::u16string ResultToolTip() = 0;
+
+  // The next modal question the dialog asks (the text to find, where to save) is answered
+  // with `answer` as a person would type it and accepted, or cancelled when `answer` is
+  // empty. Until it comes, the answer waits.
+  virtual void AnswerNextQuestion(std::u16string answer) = 0;
+
   // The picture control.
   virtual PictureShown Picture() = 0;
   virtual Pixels PicturePixels() = 0;
@@ -148,6 +164,14 @@ class DialogDriver {
   // wrapped line, so a long line for it is shorter than for Qt's.
   virtual bool ControlsOutliveTheWindow() = 0;
   virtual std::size_t LongLineBytes() = 0;
+
+  // The window on its screen, frame included, and the work area of that screen, in the
+  // screen's pixels.
+  virtual PixelRect WindowRect() = 0;
+  virtual PixelRect WorkArea() = 0;
+
+  // What a screen reader calls a control.
+  virtual std::u16string AccessibleName(int id) = 0;
 };
 
 // The dialog made as the program makes it and shown; null when it could not be made.

@@ -3,6 +3,7 @@
 
 #include "tests/ui/DialogFixture.h"
 #include "ui/ControlIds.h"
+#include "ui/DialogFit.h"
 #include "ui/DialogTemplate.h"
 
 #include <algorithm>
@@ -16,6 +17,7 @@ using pagetap::test::ControlKind;
 using pagetap::test::CreateDialog;
 using pagetap::test::DialogDriver;
 using pagetap::test::PictureShown;
+using pagetap::test::PixelRect;
 using pagetap::test::ScopedEnvironment;
 using pagetap::test::ShowDialog;
 using pagetap::test::ShownDialog;
@@ -41,12 +43,12 @@ const std::vector<ExpectedControl> kExpected = {
     {57664, kPush, "&CLEAR", {159, 273, 42, 17}},
     {1000, kPush, "GET", {6, 268, 42, 17}},
     {1001, kTextBox, "", {3, 158, 212, 104}},
+    {-1, kLabel, "URL", {4, 7, 30, 14}},
     {1002, kLine, "", {38, 4, 175, 14}},
+    {-1, kLabel, "Referer", {5, 38, 30, 14}},
     {1003, kLine, "", {38, 36, 175, 14}},
     {1004, kCheck, "Debug", {6, 114, 32, 10}},
     {1005, kCheck, "Head", {43, 114, 35, 10}},
-    {-1, kLabel, "URL", {4, 7, 30, 14}},
-    {-1, kLabel, "Referer", {5, 38, 30, 14}},
     {-1, kLabel, "PostData", {2, 77, 30, 14}},
     {1006, kTextBox, "", {38, 71, 175, 42}},
     {1007, kPush, "uPaste", {70, 20, 28, 14}},
@@ -90,6 +92,35 @@ TEST_F(ShownDialog, BuildsTheTemplatesControlsInOrderAtTheirPixelPlaces) {
   EXPECT_FALSE(frame.m_resizable) << "the dialog is not resizable";
   EXPECT_FALSE(frame.m_maximise_box);
   EXPECT_TRUE(frame.m_minimise_box);
+
+  // Frame, caption and close box on the screen.
+  const PixelRect window = Driver().WindowRect();
+  const PixelRect work = Driver().WorkArea();
+  EXPECT_GE(window.m_x, work.m_x);
+  EXPECT_GE(window.m_y, work.m_y);
+  EXPECT_LE(window.m_x + window.m_width, work.m_x + work.m_width);
+  EXPECT_LE(window.m_y + window.m_height, work.m_y + work.m_height);
+}
+
+// Each edit is named after the label right before it, as Windows names a dialog's edits; the
+// result box, the list and the picture control have names of their own.
+TEST_F(ShownDialog, NamesTheEditsTheListAndThePictureForScreenReaders) {
+  const std::vector<ControlInfo> controls = Driver().Controls();
+  int labelled = 0;
+  for (std::size_t i = 0; i < controls.size(); ++i) {
+    const ControlInfo& control = controls[i];
+    if (control.m_kind != kLine && control.m_kind != kTextBox &&
+        control.m_kind != ControlKind::ListView && control.m_kind != ControlKind::Picture) {
+      continue;
+    }
+    const std::u16string name = Driver().AccessibleName(control.m_id);
+    EXPECT_FALSE(name.empty()) << "control " << control.m_id;
+    if (i > 0 && controls[i - 1].m_kind == kLabel) {
+      EXPECT_EQ(name, controls[i - 1].m_text) << "control " << control.m_id;
+      ++labelled;
+    }
+  }
+  EXPECT_EQ(labelled, 3) << "URL, Referer and PostData";
 }
 
 TEST_F(ShownDialog, StartsWithTheUsageTextTheUserColumnsAndTheWorkbenchDisabled) {
@@ -117,6 +148,30 @@ TEST_F(ShownDialog, StartsWithTheUsageTextTheUserColumnsAndTheWorkbenchDisabled)
   for (int column = 0; column < static_cast<int>(captions.size()); ++column) {
     EXPECT_EQ(Driver().ListColumnWidth(column),
               Driver().ListStringWidth(captions[static_cast<std::size_t>(column)]) + 15);
+  }
+}
+
+// The window at each font size is 100 by 40 pixels a point: the largest size whose window fits
+// the work area on both sides, never above the template's nor below the smallest.
+TEST(Dialog, TakesTheLargestFontWhoseWindowFitsTheWorkArea) {
+  const auto window_at = [](int point_size) {
+    return PixelSize{100 * point_size, 40 * point_size};
+  };
+  const struct {
+    PixelSize work_area;
+    int point_size;
+  } cases[] = {
+      {{4000, 2000}, kDialogPointSize},
+      {{800, 320}, 8},
+      {{799, 320}, 7},
+      {{800, 319}, 7},
+      {{650, 2000}, 6},
+      {{2000, 200}, kSmallestDialogPointSize},
+      {{100, 40}, kSmallestDialogPointSize},
+  };
+  for (const auto& row : cases) {
+    EXPECT_EQ(FittingPointSize(row.work_area, window_at), row.point_size)
+        << row.work_area.m_width << " x " << row.work_area.m_height;
   }
 }
 

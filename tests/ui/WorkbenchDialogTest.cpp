@@ -2,6 +2,7 @@
 // against a local server, the one-at-a-time rule, the paste and clear buttons, and the check
 // boxes when the workbench is enabled from start-up.
 
+#include "http/TextConversions.h"
 #include "http/Workbench.h"
 #include "platform/Notices.h"
 #include "platform/Workers.h"
@@ -9,6 +10,7 @@
 #include "tests/support/TestServer.h"
 #include "tests/ui/DialogDriver.h"
 #include "tests/ui/DialogFixture.h"
+#include "ui/CDialogFace.h"
 #include "ui/ControlIds.h"
 
 #include <algorithm>
@@ -19,11 +21,13 @@
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
 
 using namespace std::chrono_literals;
+using pagetap::test::Key;
 using pagetap::test::RecordedRequest;
 using pagetap::test::ScopedEnvironment;
 using pagetap::test::U16;
@@ -31,6 +35,9 @@ using pagetap::test::U16;
 // Declares its charset, so the result box shows it decoded from UTF-8.
 const std::string kReply = "<meta charset=\"utf-8\">回声";
 constexpr int kPatienceMs = 20000;
+// Latin-1, then GBK, with no declaration: neither reads right as UTF-8.
+const std::string kBytes = "caf\xE9 \xD6\xD0\xCE\xC4";
+const std::string kJson = "{\"name\":\"\xE5\x9B\x9E\xE5\xA3\xB0\",\"list\":[1,2]}";
 
 std::string Header(const RecordedRequest& request, const char* name) {
   const auto found = request.headers.find(name);
@@ -49,6 +56,8 @@ class WorkbenchDialog : public pagetap::test::ShownDialog {
     ShownDialog::SetUp();
     m_server.ServeText("/echo", kReply, "text/html");
     m_server.ServeSetCookie("/cookie/set", "session=abc123; Path=/");
+    m_server.ServeText("/bytes", kBytes, "text/plain");
+    m_server.ServeText("/json", kJson, "application/json");
     // Answers once the test lets it, so that a transfer is known to be under way meanwhile.
     const auto held = [this](const httplib::Request&, httplib::Response& response) {
       m_held_arrived = true;
@@ -234,7 +243,11 @@ TEST_F(WorkbenchDialog, APressWhileATransferRunsStartsNothing) {
   EXPECT_EQ(requests[1].method, "POST");
 }
 
-TEST_F(WorkbenchDialog, PasteReplacesTheEditWithTheClipboardTextLessItsSpaces) {
+// The paste buttons drop spaces, and uPaste and rPaste line breaks too, so that an address
+// copied with its line end works. Ctrl+V into a single-line edit keeps the first line, and what
+// is typed or pasted stops at 32 767 units, as in a Windows edit; pPaste, which sets the text,
+// does not.
+TEST_F(WorkbenchDialog, PasteTakesTheClipboardTextAsAWindowsEditWould) {
   const std::u16string pasted = u"a b\tc";
   Driver().SetClipboardText(pasted);
   Driver().SetText(IDC_URL, u"old url");
@@ -248,18 +261,43 @@ TEST_F(WorkbenchDialog, PasteReplacesTheEditWithTheClipboardTextLessItsSpaces) {
   Driver().SetClipboardText(u" x y \r\nz ");
   Driver().Press(IDC_RPASTE);
   Driver().Press(IDC_PPASTE);
-  EXPECT_EQ(Driver().Text(IDC_REFERER), u"xy\r\nz");
+  EXPECT_EQ(Driver().Text(IDC_REFERER), u"xyz");
   EXPECT_EQ(Driver().Text(IDC_POSTDATA), u"xy\r\nz");
+  Driver().SetClipboardText(u"http://127.0.0.1/a\r\n");
+  Driver().Press(IDC_UPASTE);
+  EXPECT_EQ(Driver().Text(IDC_URL), u"http://127.0.0.1/a");
 
   Driver().SetClipboardPicture();
   Driver().Press(IDC_UPASTE);
   Driver().ClearClipboard();
   Driver().Press(IDC_RPASTE);
   Driver().Press(IDC_PPASTE);
-  EXPECT_EQ(Driver().Text(IDC_URL), u"ab\tc");
-  EXPECT_EQ(Driver().Text(IDC_REFERER), u"xy\r\nz");
+  EXPECT_EQ(Driver().Text(IDC_URL), u"http://127.0.0.1/a");
+  EXPECT_EQ(Driver().Text(IDC_REFERER), u"xyz");
   EXPECT_EQ(Driver().Text(IDC_POSTDATA), u"xy\r\nz");
-  EXPECT_EQ(Driver().DebugOutput().size(), 3u) << "nothing written for a clipboard without text";
+  EXPECT_EQ(Driver().DebugOutput().size(), 4u) << "nothing written for a clipboard without text";
+
+  Driver().SetClipboardText(u"http://127.0.0.1/b\r\nsecond line");
+  Driver().SetText(IDC_URL, {});
+  Driver().PressKey(IDC_URL, Key::V, pagetap::test::kControl);
+  EXPECT_EQ(Driver().Text(IDC_URL), u"http://127.0.0.1/b");
+
+  const std::u16string line(40000, u'a');
+  Driver().SetClipboardText(line);
+  Driver().SetText(IDC_URL, {});
+  Driver().PressKey(IDC_URL, Key::V, pagetap::test::kControl);
+  EXPECT_EQ(Driver().Text(IDC_URL), line.substr(0, 32767));
+  // In lines of a hundred: an edit may take time that grows with the square of a line's length.
+  std::u16string lines;
+  while (lines.size() < 40000) lines += std::u16string(98, u'k') + u"\r\n";
+  Driver().SetClipboardText(lines);
+  Driver().SetText(IDC_POSTDATA, {});
+  Driver().PressKey(IDC_POSTDATA, Key::V, pagetap::test::kControl);
+  EXPECT_EQ(Driver().Text(IDC_POSTDATA), lines.substr(0, 32767));
+  Driver().Type(IDC_POSTDATA, u"z");
+  EXPECT_EQ(Driver().Text(IDC_POSTDATA).size(), 32767u) << "typing stops at the limit too";
+  Driver().Press(IDC_PPASTE);
+  EXPECT_EQ(Driver().Text(IDC_POSTDATA), lines);
 }
 
 TEST_F(WorkbenchDialog, ClearButtonsEmptyTheirEdits) {
@@ -279,6 +317,134 @@ TEST_F(WorkbenchDialog, ClearButtonsEmptyTheirEdits) {
   EXPECT_FALSE(Driver().Text(IDC_RESULT).empty());
   Driver().Press(ID_EDIT_CLEAR);
   EXPECT_TRUE(Driver().Text(IDC_RESULT).empty());
+}
+
+// The result box's own tools, after the edit's standard entries on its context menu.
+TEST_F(WorkbenchDialog, TheResultBoxMenuTellsWhatTheLastTransferWasAndHowToRepeatIt) {
+  ReachWorkbench();
+  const std::vector<std::u16string> before_any = Driver().ResultMenuTexts();
+  const std::vector<std::u16string> tools{u"-",
+                                          u"Find...",
+                                          u"Find next",
+                                          u"Find previous",
+                                          u"Save as/The box's text (UTF-8)...",
+                                          u"Save as/[The last response's bytes...]",
+                                          u"Decode as/[UTF-8]",
+                                          u"Decode as/[GBK]",
+                                          u"Decode as/[Latin-1]",
+                                          u"Decode as/[" + AnsiCodePageName() + u"]",
+                                          u"[Format JSON]",
+                                          u"[Transfer details]",
+                                          u"[Copy as curl command]"};
+  ASSERT_GT(before_any.size(), tools.size());
+  EXPECT_TRUE(std::equal(tools.begin(), tools.end(), before_any.end() - tools.size()))
+      << testing::PrintToString(before_any);
+  const auto listed = [](const std::vector<std::u16string>& texts, std::u16string_view entry) {
+    return std::any_of(texts.begin(), texts.end(), [entry](const std::u16string& text) {
+      return text == entry || text == u"[" + std::u16string(entry) + u"]";
+    });
+  };
+  for (std::u16string_view standard : {u"Copy", u"Paste", u"Select All"}) {
+    EXPECT_TRUE(listed(before_any, standard)) << "the edit's own entries come first";
+  }
+
+  // Nothing listens on port 1: the result says nothing came, the details say why.
+  Driver().SetText(IDC_URL, u"http://127.0.0.1:1/");
+  std::u16string before = Driver().Text(IDC_RESULT);
+  ASSERT_TRUE(Transfer(IDC_GET));
+  EXPECT_EQ(AddedSince(before), u"\r\n" + U16("未收到任何信息!") + u"\r\n");
+  EXPECT_NE(IndexOf(Driver().ResultToolTip(), u"Error: (7) "), -1) << "while its text comes last";
+  before = Driver().Text(IDC_RESULT);
+  Driver().ChooseResultMenu(u"Transfer details");
+  const std::u16string details = AddedSince(before);
+  EXPECT_TRUE(details.starts_with(u"\r\n---- Transfer details ----\r\n")) << details.size();
+  EXPECT_NE(IndexOf(details, u"Status: no response"), -1);
+  EXPECT_NE(IndexOf(details, u"Effective URL: http://127.0.0.1:1/"), -1);
+  EXPECT_NE(IndexOf(details, u"Error: (7) "), -1);
+  EXPECT_TRUE(Driver().ResultToolTip().empty()) << "the transfer's text is no longer last";
+
+  Driver().SetText(IDC_URL, Url("/echo?q=1"));
+  Driver().SetText(IDC_REFERER, u"http://127.0.0.1/it's");
+  ASSERT_TRUE(Transfer(IDC_GET));
+  const std::u16string tip = Driver().ResultToolTip();
+  EXPECT_NE(IndexOf(tip, u"Status: HTTP/1.1 200 OK"), -1) << testing::PrintToString(tip);
+  EXPECT_NE(IndexOf(tip, u"Effective URL: " + Url("/echo?q=1")), -1);
+  EXPECT_EQ(IndexOf(tip, u"Error"), -1);
+  Driver().ChooseResultMenu(u"Copy as curl command");
+  const std::u16string command = Driver().ClipboardText();
+  EXPECT_TRUE(command.starts_with(u"curl ")) << testing::PrintToString(command);
+  EXPECT_NE(IndexOf(command, u" -e 'http://127.0.0.1/it'\\''s'"), -1);
+  EXPECT_TRUE(command.ends_with(u" '" + Url("/echo?q=1") + u"'"));
+  const std::vector<std::u16string> after = Driver().ResultMenuTexts();
+  EXPECT_NE(std::find(after.begin(), after.end(), u"Format JSON"), after.end());
+}
+
+// The last response's bytes read again in another code page, pretty-printed as JSON, and
+// saved; the box's text saved as UTF-8. Each appends its result as a transfer does.
+TEST_F(WorkbenchDialog, TheLastResponseIsDecodedAgainFormattedAndSaved) {
+  ReachWorkbench();
+  Driver().SetText(IDC_URL, Url("/bytes"));
+  ASSERT_TRUE(Transfer(IDC_GET));
+  const auto tool = [this](std::u16string_view entry) {
+    const std::u16string before = Driver().Text(IDC_RESULT);
+    Driver().ChooseResultMenu(entry);
+    EXPECT_TRUE(Driver().WaitFor([] { return !WorkbenchClaimed(); }, kPatienceMs));
+    return AddedSince(before);
+  };
+  EXPECT_EQ(tool(u"Decode as/Latin-1"), u"\r\ncaf\u00E9 \u00D6\u00D0\u00CE\u00C4\r\n");
+  EXPECT_NE(IndexOf(tool(u"Decode as/GBK"), U16("中文")), -1);
+  EXPECT_NE(IndexOf(tool(u"Format JSON"), u"not JSON"), -1);
+
+  const std::filesystem::path bytes_file = m_directory.Path() / "response.bin";
+  Driver().AnswerNextQuestion(bytes_file.u16string());
+  Driver().ChooseResultMenu(u"Save as/The last response's bytes...");
+  ASSERT_TRUE(Driver().WaitFor([] { return !WorkbenchClaimed(); }, kPatienceMs));
+  std::ifstream saved_bytes(bytes_file, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(saved_bytes), {}), kBytes);
+
+  Driver().SetText(IDC_URL, Url("/json"));
+  ASSERT_TRUE(Transfer(IDC_GET));
+  const std::u16string formatted = tool(u"Format JSON");
+  EXPECT_NE(IndexOf(formatted, U16("\"name\" : \"回声\"")), -1)
+      << testing::PrintToString(formatted);
+  EXPECT_NE(IndexOf(formatted, u"{\r\n"), -1) << "one member a line";
+
+  const std::filesystem::path text_file = m_directory.Path() / U16("结果.txt");
+  Driver().AnswerNextQuestion(text_file.u16string());
+  Driver().ChooseResultMenu(u"Save as/The box's text (UTF-8)...");
+  ASSERT_TRUE(WaitForWorkers(10s));
+  std::ifstream saved_text(text_file, std::ios::binary);
+  EXPECT_EQ(U16(std::string(std::istreambuf_iterator<char>(saved_text), {})),
+            Driver().Text(IDC_RESULT));
+}
+
+// Ctrl+F asks for the text, F3 and Shift+F3 go on forward and backward, wrapping around.
+TEST_F(WorkbenchDialog, FindSelectsEachOccurrenceInTurn) {
+  Driver().SetText(IDC_RESULT, u"alpha beta\r\nalpha gamma");
+  const auto selected = [this] {
+    std::size_t from = 0;
+    std::size_t to = 0;
+    Driver().Face().ResultSelection(from, to);
+    return std::pair(from, to);
+  };
+  const auto find = [&](Key key, unsigned modifiers, std::pair<std::size_t, std::size_t> match) {
+    Driver().PressKey(IDC_RESULT, key, modifiers);
+    EXPECT_TRUE(Driver().WaitFor([&] { return selected() == match; }, kPatienceMs))
+        << match.first << " was not selected";
+  };
+  Driver().AnswerNextQuestion(u"alpha");
+  find(Key::F, pagetap::test::kControl, {0, 5});
+  find(Key::F3, pagetap::test::kNoModifiers, {12, 17});
+  find(Key::F3, pagetap::test::kNoModifiers, {0, 5});
+  find(Key::F3, pagetap::test::kShift, {12, 17});
+  EXPECT_EQ(Driver().FocusedId(), IDC_RESULT);
+
+  Driver().AnswerNextQuestion(u"zeta");
+  Driver().PressKey(IDC_RESULT, Key::F, pagetap::test::kControl);
+  ASSERT_TRUE(WaitForWorkers(10s));
+  Driver().DeliverNotices();
+  const std::pair<std::size_t, std::size_t> last_match{12, 17};
+  EXPECT_EQ(selected(), last_match) << "nothing found, nothing moved";
 }
 
 namespace {

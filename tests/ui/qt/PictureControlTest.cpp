@@ -67,18 +67,18 @@ class PictureControl : public ::testing::Test {
   }
 
   // The dark shadow colour everywhere but on one line from the top-left to the bottom-right
-  // corner, drawn in black.
-  void ExpectEmptyState() {
+  // corner, drawn in black, or in white where the colour is too dark for black to show.
+  void ExpectEmptyState(Qt::GlobalColor line = Qt::black) {
     const QImage shown = Shown();
     const QRgb fill = m_control.palette().color(QPalette::Shadow).rgb();
-    const QRgb black = QColor(Qt::black).rgb();
-    ASSERT_NE(fill, black);
+    const QRgb drawn = QColor(line).rgb();
+    ASSERT_GE(std::abs(qGray(drawn) - qGray(fill)), 100) << "the line stands out from the fill";
     for (int x = 0; x < kWidth; ++x) {
       const int diagonal = (x * (kHeight - 1) + (kWidth - 1) / 2) / (kWidth - 1);
       int line_pixels = 0;
       for (int y = 0; y < kHeight; ++y) {
         const QRgb pixel = shown.pixel(x, y);
-        if (pixel == black) {
+        if (pixel == drawn) {
           ++line_pixels;
           EXPECT_LE(std::abs(y - diagonal), 1)
               << "line pixel off the diagonal at " << x << "," << y;
@@ -88,8 +88,8 @@ class PictureControl : public ::testing::Test {
       }
       EXPECT_GE(line_pixels, 1) << "the diagonal is unbroken, column " << x;
     }
-    EXPECT_EQ(shown.pixel(0, 0), black);
-    EXPECT_EQ(shown.pixel(kWidth - 1, kHeight - 1), black);
+    EXPECT_EQ(shown.pixel(0, 0), drawn);
+    EXPECT_EQ(shown.pixel(kWidth - 1, kHeight - 1), drawn);
   }
 
   CFileObjLooker m_control;
@@ -100,6 +100,12 @@ class PictureControl : public ::testing::Test {
 TEST_F(PictureControl, StartsEmptyWithTheShadowFillAndOneDiagonal) {
   EXPECT_EQ(m_control.State(), PictureState::None);
   ExpectEmptyState();
+
+  // A dark colour scheme's shadow colour.
+  QPalette dark = m_control.palette();
+  dark.setColor(QPalette::Shadow, QColor(0x20, 0x20, 0x20));
+  m_control.setPalette(dark);
+  ExpectEmptyState(Qt::white);
 }
 
 TEST_F(PictureControl, StretchesTheWholeJpegOverTheWholeControl) {

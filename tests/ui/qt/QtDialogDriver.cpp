@@ -12,20 +12,27 @@
 #include "ui/ControlIds.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QImage>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTextCursor>
+#include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -52,8 +59,18 @@ Qt::Key QtKey(Key key) {
       return Qt::Key_Down;
     case Key::Right:
       return Qt::Key_Right;
+    case Key::Home:
+      return Qt::Key_Home;
     case Key::End:
       return Qt::Key_End;
+    case Key::PageDown:
+      return Qt::Key_PageDown;
+    case Key::F:
+      return Qt::Key_F;
+    case Key::V:
+      return Qt::Key_V;
+    case Key::F3:
+      return Qt::Key_F3;
   }
   return Qt::Key_unknown;
 }
@@ -111,9 +128,12 @@ class QtDialogDriver : public DialogDriver {
 
   void Focus(int id) override { Control(id)->setFocus(Qt::OtherFocusReason); }
 
-  void PressKey(int id, Key key) override {
+  void PressKey(int id, Key key, unsigned modifiers) override {
     Focus(id);
-    QTest::keyClick(Control(id), QtKey(key));
+    Qt::KeyboardModifiers held;
+    if (modifiers & kControl) held |= Qt::ControlModifier;
+    if (modifiers & kShift) held |= Qt::ShiftModifier;
+    QTest::keyClick(Control(id), QtKey(key), held);
   }
 
   void Close() override { m_dialog.close(); }
@@ -237,6 +257,70 @@ class QtDialogDriver : public DialogDriver {
     QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, QPoint(10, below));
   }
 
+  std::vector<std::u16string> ResultMenuTexts() override {
+    std::vector<std::u16string> texts;
+    const std::unique_ptr<QMenu> menu(m_dialog.ResultContextMenu());
+    for (QAction* action : menu->actions()) {
+      if (action->isSeparator()) {
+        texts.push_back(u"-");
+      } else if (QMenu* submenu = action->menu()) {
+        for (QAction* entry : submenu->actions()) {
+          texts.push_back(EntryText(*action) + u"/" + EntryText(*entry));
+        }
+      } else {
+        texts.push_back(EntryText(*action));
+      }
+    }
+    return texts;
+  }
+
+  void ChooseResultMenu(std::u16string_view entry) override {
+    const std::unique_ptr<QMenu> menu(m_dialog.ResultContextMenu());
+    QAction* chosen = nullptr;
+    for (QAction* action : menu->actions()) {
+      if (QMenu* submenu = action->menu()) {
+        for (QAction* inner : submenu->actions()) {
+          if (EntryText(*action) + u"/" + EntryText(*inner) == entry) chosen = inner;
+        }
+      } else if (!action->isSeparator() && EntryText(*action) == entry) {
+        chosen = action;
+      }
+    }
+    ASSERT_NE(chosen, nullptr) << "no enabled entry " << ToQString(entry).toStdString();
+    chosen->trigger();
+  }
+
+  // Its lines as CR LF, as the box's are.
+  std::u16string ResultToolTip() override {
+    return Result().toolTip().replace(u'\n', QStringLiteral("\r\n")).toStdU16String();
+  }
+
+  // A timer on the UI thread looks for the question once it is up, in its own loop.
+  void AnswerNextQuestion(std::u16string answer) override {
+    auto* timer = new QTimer(&m_dialog);
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, answer = ToQString(answer)] {
+      QWidget* modal = QApplication::activeModalWidget();
+      auto* input = qobject_cast<QInputDialog*>(modal);
+      auto* file = qobject_cast<QFileDialog*>(modal);
+      if (input == nullptr && file == nullptr) return;
+      timer->deleteLater();
+      timer->stop();
+      if (answer.isEmpty()) {
+        modal->close();
+      } else if (input != nullptr) {
+        input->setTextValue(answer);
+        input->accept();
+      } else {
+        // As typed into the file name box: the dialog's own directory does not matter then.
+        auto* name = file->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (name != nullptr) name->setText(answer);
+        static_cast<QDialog*>(file)->accept();  // QFileDialog hides its own accept
+      }
+    });
+    timer->start();
+  }
+
   PictureShown Picture() override {
     switch (PictureControl().State()) {
       case PictureState::Loaded:
@@ -290,6 +374,15 @@ class QtDialogDriver : public DialogDriver {
     EXPECT_TRUE(m_dialog.grab().save(folder.filePath(QString::fromStdString(name)))) << name;
   }
 
+  PixelRect WindowRect() override { return ToPixelRect(m_dialog.frameGeometry()); }
+  PixelRect WorkArea() override { return ToPixelRect(m_dialog.screen()->availableGeometry()); }
+
+  std::u16string AccessibleName(int id) override {
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(Control(id));
+    if (accessible == nullptr) return {};
+    return accessible->text(QAccessible::Name).toStdU16String();
+  }
+
  private:
   QWidget* Control(int id) {
     QWidget* control = m_dialog.GetDlgItem(id);
@@ -313,6 +406,14 @@ class QtDialogDriver : public DialogDriver {
   CMultiLineEdit& Result() { return ControlOf<CMultiLineEdit>(IDC_RESULT); }
   QTreeWidget& List() { return ControlOf<QTreeWidget>(IDC_LIST); }
   CFileObjLooker& PictureControl() { return ControlOf<CFileObjLooker>(IDC_PICTURE); }
+
+  // An entry's text as a person reads it: no access key mark, no shortcut, disabled in brackets.
+  static std::u16string EntryText(const QAction& action) {
+    QString text = action.text().section(u'\t', 0, 0);
+    text.remove(u'&');
+    if (!action.isEnabled()) text = u'[' + text + u']';
+    return text.toStdU16String();
+  }
 
   // Where `offset`, in UTF-16 units of the box's text with CR LF line breaks, falls in the
   // document, whose blocks stand for the line breaks and for the box's own cuts of long lines.

@@ -71,7 +71,7 @@ TEST(DialogUnits, ConvertEachValueWithTheFontsBaseUnitsRoundingToNearest) {
 TEST_F(ShownQtDialog, GetDlgItemFindsTheFirstControlMadeWithAnId) {
   const std::vector<QWidget*> controls = Controls(m_dialog);
   ASSERT_EQ(controls.size(), 25u);
-  EXPECT_EQ(m_dialog.GetDlgItem(IDC_STATIC), controls[9]);
+  EXPECT_EQ(m_dialog.GetDlgItem(IDC_STATIC), controls[5]);
   EXPECT_EQ(m_dialog.GetDlgItem(4242), nullptr);
 }
 

@@ -1,6 +1,7 @@
 // The dialog driver on the Win32 face: input posted into the thread's queue and taken through
 // the program's own loop, BM_CLICK for buttons, the controls' messages to read them back.
 
+#include "http/TextConversions.h"
 #include "tests/ui/DialogDriver.h"
 #include "tests/ui/win32/Win32Input.h"
 #include "ui/ControlIds.h"
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <utility>
 
@@ -65,9 +67,11 @@ class Win32DialogDriver : public DialogDriver {
 
   void Focus(int id) override { SetFocus(Control(id)); }
 
-  void PressKey(int id, Key key) override {
+  // The keys held stay held until what the key posted on (a typed character) is handled.
+  void PressKey(int id, Key key, unsigned modifiers) override {
     Focus(id);
     const KeyCode code = CodeOf(key);
+    const HeldModifiers held(modifiers);
     PostKey(GetFocus(), code.m_virtual_key, code.m_extended);
     HandleInput();
   }
@@ -243,6 +247,42 @@ class Win32DialogDriver : public DialogDriver {
     HandleInput();
   }
 
+  // The menu a right click opens, made without its modal loop; a choice runs as the menu's.
+  std::vector<std::u16string> ResultMenuTexts() override {
+    std::vector<std::u16string> texts;
+    for (const MenuEntry& entry : ResultMenuEntries()) texts.push_back(entry.m_text);
+    return texts;
+  }
+
+  void ChooseResultMenu(std::u16string_view text) override {
+    for (const MenuEntry& entry : ResultMenuEntries()) {
+      if (entry.m_enabled && entry.m_text == text) {
+        m_dialog.RunResultMenuCommand(entry.m_command);
+        return;
+      }
+    }
+    ADD_FAILURE() << "no enabled entry " << WideToUtf8(std::u16string(text));
+  }
+
+  std::u16string ResultToolTip() override {
+    std::wstring text(1024, L'\0');
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof(tool);
+    tool.hwnd = m_dialog.Handle();
+    tool.uId = reinterpret_cast<UINT_PTR>(Control(IDC_RESULT));
+    tool.lpszText = text.data();
+    SendMessageW(m_dialog.ResultToolTip().Handle(), TTM_GETTEXTW, text.size(),
+                 reinterpret_cast<LPARAM>(&tool));
+    return FromWide(text.c_str());
+  }
+
+  // A thread timer, which the question's own modal loop dispatches too, looks for it.
+  void AnswerNextQuestion(std::u16string answer) override {
+    const UINT_PTR timer = SetTimer(nullptr, 0, kQuestionPollMs, &AnswerWhenAsked);
+    ASSERT_NE(timer, 0u);
+    Answers()[timer] = {m_dialog.Handle(), std::move(answer)};
+  }
+
   PictureShown Picture() override {
     switch (m_dialog.PictureControl().State()) {
       case PictureState::Loaded:
@@ -307,6 +347,22 @@ class Win32DialogDriver : public DialogDriver {
     EXPECT_TRUE(SaveClientAsPng(m_dialog.Handle(), path)) << name;
   }
 
+  PixelRect WindowRect() override {
+    RECT window{};
+    GetWindowRect(m_dialog.Handle(), &window);
+    return ToPixelRect(window);
+  }
+
+  PixelRect WorkArea() override {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof(monitor);
+    EXPECT_TRUE(
+        GetMonitorInfoW(MonitorFromWindow(m_dialog.Handle(), MONITOR_DEFAULTTONEAREST), &monitor));
+    return ToPixelRect(monitor.rcWork);
+  }
+
+  std::u16string AccessibleName(int id) override { return AccessibleNameOf(Control(id)); }
+
  private:
   // The input posted to the window and what the system posts on from it, all below WM_USER;
   // the workers' notices and decoded pictures wait.
@@ -315,6 +371,43 @@ class Win32DialogDriver : public DialogDriver {
     while (PeekMessageW(&message, m_dialog.Handle(), 0, WM_USER - 1, PM_REMOVE)) {
       Loop().HandleMessage(message);
     }
+  }
+
+  std::vector<MenuEntry> ResultMenuEntries() {
+    const HMENU menu = m_dialog.CreateResultMenu();
+    if (menu == nullptr) {
+      ADD_FAILURE() << "no menu";
+      return {};
+    }
+    std::vector<MenuEntry> entries = MenuEntries(menu);
+    DestroyMenu(menu);
+    return entries;
+  }
+
+  struct Answer {
+    HWND m_dialog;
+    std::u16string m_text;
+  };
+  static constexpr UINT kQuestionPollMs = 10;
+
+  static std::map<UINT_PTR, Answer>& Answers() {
+    static std::map<UINT_PTR, Answer> answers;
+    return answers;
+  }
+
+  // Kept until the question is up.
+  static void CALLBACK AnswerWhenAsked(HWND, UINT, UINT_PTR timer, DWORD) {
+    const auto found = Answers().find(timer);
+    if (found == Answers().end()) {
+      KillTimer(nullptr, timer);
+      return;
+    }
+    const HWND question = FindQuestion(found->second.m_dialog);
+    if (question == nullptr) return;
+    KillTimer(nullptr, timer);
+    const Answer answer = std::move(found->second);
+    Answers().erase(found);
+    EXPECT_TRUE(AnswerQuestion(question, answer.m_text)) << "a question of an unknown kind";
   }
 
   HWND Control(int id) {

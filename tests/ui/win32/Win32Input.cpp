@@ -1,13 +1,18 @@
 #include "tests/ui/win32/Win32Input.h"
 
 #include "demo/GdiplusImages.h"
+#include "win32/Prompts.h"
 #include "win32/WideText.h"
 
 #include <commctrl.h>
+#include <dlgs.h>
 #include <gtest/gtest.h>
+#include <oleacc.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace pagetap::test {
@@ -89,9 +94,34 @@ void PostKey(HWND window, UINT virtual_key, bool extended) {
   PostMessageW(window, WM_KEYUP, virtual_key, KeyData(virtual_key, extended, true));
 }
 
+// Each character's key is released after it, as typing does; a character no key of the layout
+// types comes as the keyboard's VK_PACKET.
 void PostCharacters(HWND window, std::u16string_view text) {
-  for (char16_t unit : text) PostMessageW(window, WM_CHAR, unit, 1);
+  for (char16_t unit : text) {
+    const SHORT key = VkKeyScanW(static_cast<wchar_t>(unit));
+    const UINT virtual_key = LOBYTE(key) == 0xFF ? VK_PACKET : LOBYTE(key);
+    PostMessageW(window, WM_CHAR, unit, 1);
+    PostMessageW(window, WM_KEYUP, virtual_key, KeyData(virtual_key, false, true));
+  }
 }
+
+HeldModifiers::HeldModifiers(unsigned modifiers) {
+  GetKeyboardState(m_before);
+  BYTE held[256];
+  std::memcpy(held, m_before, sizeof(held));
+  const auto hold = [&held](BYTE key) { held[key] |= 0x80; };
+  if (modifiers & kControl) {
+    hold(VK_CONTROL);
+    hold(VK_LCONTROL);
+  }
+  if (modifiers & kShift) {
+    hold(VK_SHIFT);
+    hold(VK_LSHIFT);
+  }
+  SetKeyboardState(held);
+}
+
+HeldModifiers::~HeldModifiers() { SetKeyboardState(m_before); }
 
 void PostClick(HWND window, POINT point, WPARAM keys) {
   PostMessageW(window, WM_LBUTTONDOWN, keys | MK_LBUTTON, PointData(point));
@@ -217,10 +247,126 @@ KeyCode CodeOf(Key key) {
       return {VK_DOWN, true};
     case Key::Right:
       return {VK_RIGHT, true};
+    case Key::Home:
+      return {VK_HOME, true};
     case Key::End:
       return {VK_END, true};
+    case Key::PageDown:
+      return {VK_NEXT, true};
+    case Key::F:
+      return {'F', false};
+    case Key::V:
+      return {'V', false};
+    case Key::F3:
+      return {VK_F3, false};
   }
   return {0, false};
+}
+
+namespace {
+
+// An entry's text as a person reads it: no access key mark, no shortcut, disabled in brackets.
+std::u16string EntryText(std::wstring text, bool enabled) {
+  text.erase(std::min(text.find(L'\t'), text.size()));
+  std::erase(text, L'&');
+  const std::u16string shown = FromWide(text);
+  return enabled ? shown : u"[" + shown + u"]";
+}
+
+void CollectEntries(HMENU menu, const std::u16string& prefix, std::vector<MenuEntry>& entries) {
+  const int count = GetMenuItemCount(menu);
+  for (int index = 0; index < count; ++index) {
+    MENUITEMINFOW info{};
+    info.cbSize = sizeof(info);
+    info.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_SUBMENU | MIIM_ID | MIIM_STRING;
+    ASSERT_TRUE(GetMenuItemInfoW(menu, index, TRUE, &info)) << "entry " << index;
+    if (info.fType & MFT_SEPARATOR) {
+      entries.push_back({prefix + u"-", 0, false});
+      continue;
+    }
+    std::wstring text(info.cch + 1, L'\0');
+    info.dwTypeData = text.data();
+    info.cch = static_cast<UINT>(text.size());
+    ASSERT_TRUE(GetMenuItemInfoW(menu, index, TRUE, &info)) << "entry " << index;
+    text.resize(wcslen(text.c_str()));
+    const bool enabled = (info.fState & (MFS_GRAYED | MFS_DISABLED)) == 0;
+    const std::u16string shown = prefix + EntryText(text, enabled);
+    if (info.hSubMenu != nullptr) {
+      CollectEntries(info.hSubMenu, shown + u"/", entries);
+    } else {
+      entries.push_back({shown, info.wID, enabled});
+    }
+  }
+}
+
+struct QuestionSearch {
+  HWND m_dialog;
+  HWND m_found = nullptr;
+};
+
+}  // namespace
+
+std::vector<MenuEntry> MenuEntries(HMENU menu) {
+  std::vector<MenuEntry> entries;
+  CollectEntries(menu, {}, entries);
+  return entries;
+}
+
+HWND FindQuestion(HWND dialog) {
+  QuestionSearch search{dialog};
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND window, LPARAM data) -> BOOL {
+        auto& found = *reinterpret_cast<QuestionSearch*>(data);
+        wchar_t name[16] = {};
+        GetClassNameW(window, name, 16);
+        if (window == found.m_dialog || std::wstring_view(name) != L"#32770" ||
+            !IsWindowVisible(window) || !IsWindowEnabled(window)) {
+          return TRUE;
+        }
+        found.m_found = window;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.m_found;
+}
+
+// The Find question's edit, or the Save As dialog's file name box (a combo box in the dialogs
+// of today, an edit in older ones).
+bool AnswerQuestion(HWND question, std::u16string_view answer) {
+  HWND field = GetDlgItem(question, kFindTextEditId);
+  if (field == nullptr) field = GetDlgItem(question, cmb13);
+  if (field == nullptr) field = GetDlgItem(question, edt1);
+  if (field == nullptr) return false;
+  if (answer.empty()) {
+    SendMessageW(GetDlgItem(question, IDCANCEL), BM_CLICK, 0, 0);
+    return true;
+  }
+  SetWindowTextW(field, ToWide(answer).c_str());
+  SendMessageW(GetDlgItem(question, IDOK), BM_CLICK, 0, 0);
+  return true;
+}
+
+std::u16string AccessibleNameOf(HWND window) {
+  // __uuidof, not IID_IAccessible: mingw-w64's oleacc import library links that name to an
+  // import thunk rather than the interface id.
+  IAccessible* accessible = nullptr;
+  if (FAILED(AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT),
+                                        __uuidof(IAccessible),
+                                        reinterpret_cast<void**>(&accessible)))) {
+    return {};
+  }
+  VARIANT self{};
+  self.vt = VT_I4;
+  self.lVal = CHILDID_SELF;
+  BSTR name = nullptr;
+  std::u16string text;
+  if (accessible->get_accName(self, &name) == S_OK && name != nullptr) {
+    text = FromWide(std::wstring_view(name, SysStringLen(name)));
+  }
+  SysFreeString(name);
+  accessible->Release();
+  return text;
 }
 
 POINT ListRowCentre(HWND list, int row) {
