@@ -9,6 +9,13 @@ namespace {
 
 constexpr std::string_view kCharset = "charset=";
 
+std::string AsciiUpper(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+  });
+  return text;
+}
+
 // The declared charset's name, upper-cased, from "charset=" up to the next double quote
 // found two bytes past the equals sign (so an opening quote is skipped); empty when there
 // is no such declaration.
@@ -17,11 +24,7 @@ std::string DeclaredCharset(const std::string& body) {
   if (start == std::string::npos) return {};
   const auto quote = body.find('"', start + kCharset.size() + 2);
   if (quote == std::string::npos) return {};
-  std::string declaration = body.substr(start, quote - start);
-  std::transform(declaration.begin(), declaration.end(), declaration.begin(), [](char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-  });
-  return declaration;
+  return AsciiUpper(body.substr(start, quote - start));
 }
 
 }  // namespace
@@ -67,10 +70,7 @@ std::u16string DecodeBodyAs(const std::string& body, TextEncoding encoding) {
 }
 
 TextEncoding ContentTypeEncoding(const std::string& content_type, TextEncoding otherwise) {
-  std::string type = content_type;
-  std::transform(type.begin(), type.end(), type.begin(), [](char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-  });
+  const std::string type = AsciiUpper(content_type);
   const auto start = type.find("CHARSET=");
   if (start == std::string::npos) return otherwise;
   return type.find("UTF-8", start) != std::string::npos ? TextEncoding::Utf8 : TextEncoding::Gbk;

@@ -77,6 +77,22 @@ QString AsPlainText(QString text) {
   return text;
 }
 
+// The box's text from the document's raw text (a paragraph separator between blocks), less the
+// box's own cuts, and the texts still on their way, each line break as CR LF.
+QString BoxText(const QString& raw, const std::vector<int>& cuts,
+                const std::vector<QString>& pending) {
+  QString text;
+  text.reserve(raw.size() + raw.size() / 16);
+  qsizetype from = 0;
+  for (const int cut : cuts) {
+    text += WithLineBreaks(QStringView(raw).sliced(from, cut - from));
+    from = cut + 1;
+  }
+  text += WithLineBreaks(QStringView(raw).sliced(from));
+  for (const QString& slice : pending) text += WithLineBreaks(slice);
+  return text;
+}
+
 }  // namespace
 
 CMultiLineEdit::CMultiLineEdit(const QString& text, QWidget* parent) : QPlainTextEdit(parent) {
@@ -116,12 +132,7 @@ void CMultiLineEdit::SetText(std::u16string text) {
 void CMultiLineEdit::Clear() { SetText(std::u16string()); }
 
 QString CMultiLineEdit::Text() const {
-  QString text = WithLineBreaks(RawText(0, document()->characterCount() - 1));
-  for (const Pending& pending : m_pending) {
-    const std::size_t from = &pending == &m_pending.front() ? m_offset : 0;
-    text += WithLineBreaks(Slice(pending.m_text, from, pending.m_text.size()));
-  }
-  return text;
+  return BoxText(document()->toRawText(), m_cuts, PendingSlices());
 }
 
 QMimeData* CMultiLineEdit::createMimeDataFromSelection() const {
@@ -238,23 +249,18 @@ QString CMultiLineEdit::RawText(int from, int to) const {
 // The document's own text is one copy of its fragments, with a paragraph separator between
 // blocks; what makes it the box's text is left to the reader.
 std::function<std::u16string()> CMultiLineEdit::CopyText() const {
-  std::vector<QString> pending;
-  for (const Pending& waiting : m_pending) {
-    const std::size_t from = &waiting == &m_pending.front() ? m_offset : 0;
-    pending.push_back(Slice(waiting.m_text, from, waiting.m_text.size()));
-  }
-  return [raw = document()->toRawText(), cuts = m_cuts, pending = std::move(pending)] {
-    QString text;
-    text.reserve(raw.size() + raw.size() / 16);
-    qsizetype from = 0;
-    for (const int cut : cuts) {
-      text += WithLineBreaks(QStringView(raw).sliced(from, cut - from));
-      from = cut + 1;
-    }
-    text += WithLineBreaks(QStringView(raw).sliced(from));
-    for (const QString& slice : pending) text += WithLineBreaks(slice);
-    return text.toStdU16String();
+  return [raw = document()->toRawText(), cuts = m_cuts, pending = PendingSlices()] {
+    return BoxText(raw, cuts, pending).toStdU16String();
   };
+}
+
+std::vector<QString> CMultiLineEdit::PendingSlices() const {
+  std::vector<QString> slices;
+  for (const Pending& pending : m_pending) {
+    const std::size_t from = &pending == &m_pending.front() ? m_offset : 0;
+    slices.push_back(Slice(pending.m_text, from, pending.m_text.size()));
+  }
+  return slices;
 }
 
 std::size_t CMultiLineEdit::TextOffset(int position) const {

@@ -77,6 +77,8 @@ class CMultiLineEdit : public QPlainTextEdit {
   void InsertAtEnd(const QString& slice);
   void CutLongLastBlock();
   void OnContentsChange(int position, int removed, int added);
+  // What is still on its way, as it stands.
+  std::vector<QString> PendingSlices() const;
   // The document's characters in [from, to) without the box's own cuts.
   QString RawText(int from, int to) const;
   // Between document positions and units of Text(): a block separator is a line break, two

@@ -80,7 +80,10 @@ class CMainDlg {
   void OnClearPostData();
   void OnGet();
   void OnPost();
-  void SendForm(int pressed, void (*worker)());
+  void SendForm(int pressed);
+  // A worker of the workbench's one job at a time, a transfer or a tool: `job`, then the
+  // EnableSend that ends the claim.
+  static std::function<void()> WorkbenchWorker(std::function<void()> job);
   bool ReadForm();
   bool ReadEdit(int id, std::u16string& member);
   bool ReadClipboardText(std::u16string& text, bool drop_line_breaks);
@@ -96,8 +99,9 @@ class CMainDlg {
   void FormatResponseJson();
   void AppendTransferDetails();
   bool ResponseToolsReady() const;
-  // Starts `job` as the workbench's one job on a worker: the transfer buttons wait for it.
-  void StartWorkbenchJob(std::function<void()> job);
+  // Starts `job` as the workbench's one job on a worker, when a response is there and no job
+  // runs: false when it did not start.
+  bool StartWorkbenchJob(std::function<void()> job);
 
   // The catalogue views.
   void OnUserInfo();

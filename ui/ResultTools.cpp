@@ -27,6 +27,21 @@ namespace {
 constexpr std::u16string_view kSaveAs = u"Save a&s";
 constexpr std::u16string_view kDecodeAs = u"Decod&e as";
 
+// The last response laid out as JSON and read in `encoding`, or why it could not be.
+std::u16string FormattedResponse(TextEncoding encoding) {
+  std::string formatted;
+  std::string reason;
+  switch (FormatJson(ResponseBody, formatted, reason)) {
+    case JsonFormatOutcome::Formatted:
+      return DecodeBodyAs(formatted, encoding);
+    case JsonFormatOutcome::NotJson:
+      return u"Format JSON: the last response is not JSON: " + AnsiToWide(reason);
+    case JsonFormatOutcome::TooLarge:
+      break;
+  }
+  return u"Format JSON: " + AnsiToWide(reason);
+}
+
 }  // namespace
 
 // The access keys stay clear of the edit's own entries' (u, r, t, c, p, d, a).
@@ -94,14 +109,11 @@ bool CMainDlg::ResponseToolsReady() const {
   return !WorkbenchClaimed() && LastTransferFacts.performed;
 }
 
-void CMainDlg::StartWorkbenchJob(std::function<void()> job) {
-  if (!ResponseToolsReady() || !ClaimWorkbench()) return;
-  const auto run = [job = std::move(job)] {
-    const ScopeExit give_back([] { PostNotice(1, EnableSend); });
-    job();
-    PostNotice(kToolResult, ShowResult);
-  };
-  if (!StartWorker(run)) ReleaseWorkbench();
+bool CMainDlg::StartWorkbenchJob(std::function<void()> job) {
+  if (!ResponseToolsReady() || !ClaimWorkbench()) return false;
+  if (StartWorker(WorkbenchWorker(std::move(job)))) return true;
+  ReleaseWorkbench();
+  return false;
 }
 
 // The text is copied here; the worker reads and searches that copy, and the match is selected
@@ -153,16 +165,12 @@ void CMainDlg::SaveResponseBytes() {
   if (!ResponseToolsReady()) return;
   std::u16string path;
   if (!m_face.AskSavePath(u"response.bin", path)) return;
-  if (!ResponseToolsReady() || !ClaimWorkbench()) return;
+  if (!ResponseToolsReady()) return;
   m_save_path = path;
-  const auto save = [path = std::move(path)] {
-    const ScopeExit give_back([] { PostNotice(1, EnableSend); });
+  const bool started = StartWorkbenchJob([path = std::move(path)] {
     PostNotice(SaveFile(path, ResponseBody) ? 1 : 0, FileSaved);  // SaveFile throws nothing
-  };
-  if (!StartWorker(save)) {
-    ReleaseWorkbench();
-    OnSaved(false);
-  }
+  });
+  if (!started) OnSaved(false);
 }
 
 void CMainDlg::OnSaved(bool saved) {
@@ -172,7 +180,10 @@ void CMainDlg::OnSaved(bool saved) {
 }
 
 void CMainDlg::DecodeResponseAs(TextEncoding encoding) {
-  StartWorkbenchJob([encoding] { ResultText = DecodeBodyAs(ResponseBody, encoding); });
+  StartWorkbenchJob([encoding] {
+    ResultText = DecodeBodyAs(ResponseBody, encoding);
+    PostNotice(kToolResult, ShowResult);
+  });
 }
 
 // JSON is UTF-8 unless the response's Content-Type names another charset, which the program
@@ -181,19 +192,8 @@ void CMainDlg::FormatResponseJson() {
   const TextEncoding encoding =
       ContentTypeEncoding(LastTransferFacts.content_type, TextEncoding::Utf8);
   StartWorkbenchJob([encoding] {
-    std::string formatted;
-    std::string reason;
-    switch (FormatJson(ResponseBody, formatted, reason)) {
-      case JsonFormatOutcome::Formatted:
-        ResultText = DecodeBodyAs(formatted, encoding);
-        return;
-      case JsonFormatOutcome::NotJson:
-        ResultText = u"Format JSON: the last response is not JSON: " + AnsiToWide(reason);
-        return;
-      case JsonFormatOutcome::TooLarge:
-        ResultText = u"Format JSON: " + AnsiToWide(reason);
-        return;
-    }
+    ResultText = FormattedResponse(encoding);
+    PostNotice(kToolResult, ShowResult);
   });
 }
 

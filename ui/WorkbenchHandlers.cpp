@@ -27,20 +27,16 @@ void EndAtNul(std::u16string& text) {
   if (nul != std::u16string::npos) text.resize(nul);
 }
 
-// The worker hands its result over by notice: first the text, then the buttons, which come
-// back however the transfer or the decoding ended.
-void RunWorkbenchWorker(void (*transfer)()) {
-  const ScopeExit give_back([] { PostNotice(1, EnableSend); });
-  transfer();
-  DecodeResponseText();
-  PostNotice(kTransferResult, ShowResult);
-}
-
-void GetWorker() { RunWorkbenchWorker(WorkbenchGet); }
-
-void PostWorker() { RunWorkbenchWorker(WorkbenchPost); }
-
 }  // namespace
+
+// The job hands its result over by notice; then the buttons come back and the claim ends,
+// however the job ended.
+std::function<void()> CMainDlg::WorkbenchWorker(std::function<void()> job) {
+  return [job = std::move(job)] {
+    const ScopeExit give_back([] { PostNotice(1, EnableSend); });
+    job();
+  };
+}
 
 // The edit's text up to its first NUL, as typed or pasted; a multi-line edit's line breaks
 // read as CR LF. A read that fails leaves the member as it was.
@@ -79,14 +75,14 @@ bool CMainDlg::ReadForm() {
   return true;
 }
 
-void CMainDlg::OnGet() { SendForm(IDC_GET, GetWorker); }
+void CMainDlg::OnGet() { SendForm(IDC_GET); }
 
-void CMainDlg::OnPost() { SendForm(IDC_POST, PostWorker); }
+void CMainDlg::OnPost() { SendForm(IDC_POST); }
 
 // Only the pressed button goes grey. The FormSnapshot and the response buffers exist once, so
 // while a transfer runs a press starts nothing, and that transfer's EnableSend brings both
 // buttons back and ends the claim. A failed read leaves the pressed button disabled.
-void CMainDlg::SendForm(int pressed, void (*worker)()) {
+void CMainDlg::SendForm(int pressed) {
   m_face.EnableItem(pressed, false);
   if (!ClaimWorkbench()) return;
   if (!ReadForm()) {
@@ -99,7 +95,12 @@ void CMainDlg::SendForm(int pressed, void (*worker)()) {
   }
   const RequestKind kind = pressed == IDC_POST ? RequestKind::Post : RequestKind::Get;
   m_curl_command = AnsiToWide(CurlCommand(kind, FormSnapshot, myCurl::TransferSwitches.Load()));
-  if (!StartWorker(worker)) {
+  const auto transfer = kind == RequestKind::Post ? WorkbenchPost : WorkbenchGet;
+  if (!StartWorker(WorkbenchWorker([transfer] {
+        transfer();
+        DecodeResponseText();
+        PostNotice(kTransferResult, ShowResult);
+      }))) {
     ReleaseWorkbench();
     m_face.EnableItem(IDC_GET, true);
     m_face.EnableItem(IDC_POST, true);

@@ -1,5 +1,7 @@
 #include "win32/CResultBox.h"
 
+#include "win32/WideText.h"
+
 #include <algorithm>
 #include <chrono>
 #include <memory>
@@ -84,10 +86,7 @@ void CResultBox::SetText(std::u16string text) {
 
 bool CResultBox::ReadText(std::u16string& text) const {
   try {
-    std::u16string whole;
-    if (!ReadShownText(whole)) return false;
-    for (std::u16string_view pending : PendingTexts()) AppendWithLineBreaks(pending, whole);
-    text = std::move(whole);
+    text = CopyText()();
   } catch (const std::bad_alloc&) {
     return false;
   }
@@ -104,7 +103,7 @@ std::function<std::u16string()> CResultBox::CopyText() const {
   };
   try {
     auto copy = std::make_shared<Copy>();
-    if (ReadShownText(copy->m_shown)) {
+    if (ReadWindowText(m_edit, copy->m_shown)) {
       for (std::u16string_view pending : PendingTexts()) copy->m_pending.emplace_back(pending);
       return [copy = std::shared_ptr<const Copy>(std::move(copy))] {
         std::u16string text = copy->m_shown;
@@ -115,18 +114,6 @@ std::function<std::u16string()> CResultBox::CopyText() const {
   } catch (const std::bad_alloc&) {
   }
   return []() -> std::u16string { throw std::bad_alloc(); };
-}
-
-// The edit writes its text straight into the string, whose UTF-16 units are Windows' wide
-// characters.
-bool CResultBox::ReadShownText(std::u16string& text) const {
-  text.assign(static_cast<std::size_t>(GetWindowTextLengthW(m_edit)), u'\0');
-  SetLastError(ERROR_SUCCESS);
-  const int length = GetWindowTextW(m_edit, reinterpret_cast<wchar_t*>(text.data()),
-                                    static_cast<int>(text.size()) + 1);
-  if (length == 0 && GetLastError() != ERROR_SUCCESS) return false;
-  text.resize(static_cast<std::size_t>(length));
-  return true;
 }
 
 std::vector<std::u16string_view> CResultBox::PendingTexts() const {

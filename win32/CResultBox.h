@@ -48,7 +48,6 @@ class CResultBox {
     std::function<void()> m_done;  // set on the markers WhenAppended queues
   };
 
-  bool ReadShownText(std::u16string& text) const;
   std::vector<std::u16string_view> PendingTexts() const;
   void InsertAtEnd(std::u16string_view slice);
   void AdaptSlice(std::chrono::steady_clock::duration took);

@@ -21,12 +21,9 @@ bool CWin32Dialog::ReadItemText(int id, std::u16string& text) {
   const HWND control = Item(id);
   if (control == nullptr) return false;
   try {
-    std::wstring read(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
-    SetLastError(ERROR_SUCCESS);
-    const int length = GetWindowTextW(control, read.data(), static_cast<int>(read.size()));
-    if (length == 0 && GetLastError() != ERROR_SUCCESS) return false;
-    read.resize(static_cast<std::size_t>(length));
-    text = FromWide(read);
+    std::u16string read;
+    if (!ReadWindowText(control, read)) return false;
+    text = std::move(read);
   } catch (const std::bad_alloc&) {
     return false;
   }

@@ -77,13 +77,6 @@ struct FindQuestion {
   std::u16string& m_text;
 };
 
-std::u16string EditText(HWND edit) {
-  std::u16string text(static_cast<std::size_t>(GetWindowTextLengthW(edit)), u'\0');
-  text.resize(static_cast<std::size_t>(GetWindowTextW(edit, reinterpret_cast<wchar_t*>(text.data()),
-                                                      static_cast<int>(text.size()) + 1)));
-  return text;
-}
-
 void OfferText(HWND dialog, const std::u16string& text) {
   const HWND edit = GetDlgItem(dialog, kFindTextEditId);
   SendMessageW(edit, EM_LIMITTEXT, kTypedTextLimit, 0);
@@ -104,8 +97,9 @@ INT_PTR CALLBACK FindQuestionProc(HWND dialog, UINT message, WPARAM wParam, LPAR
     if (message != WM_COMMAND) return FALSE;
     if (LOWORD(wParam) == IDOK) {
       auto& question = *reinterpret_cast<FindQuestion*>(GetWindowLongPtrW(dialog, DWLP_USER));
-      std::u16string text = EditText(GetDlgItem(dialog, kFindTextEditId));
-      const bool accepted = !text.empty();
+      std::u16string text;
+      const bool accepted =
+          ReadWindowText(GetDlgItem(dialog, kFindTextEditId), text) && !text.empty();
       if (accepted) question.m_text = std::move(text);
       EndDialog(dialog, accepted ? IDOK : IDCANCEL);
       return TRUE;
